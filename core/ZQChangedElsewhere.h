@@ -7,3 +7,10 @@
 #include <cstdint>
 
 uint64_t ZQChangedElsewhereShown();
+
+// How often a command wrote on rows that still stood as shown after another
+// program had committed since they were shown: the command loop fills the
+// views again after such a command too, so that they show what the other
+// program did beside it.
+uint64_t ZQWentOnAfterOthers();
+void ZQNoteWentOnAfterOthers();

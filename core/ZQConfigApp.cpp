@@ -136,6 +136,13 @@ std::atomic<uint64_t> g_changedElsewhereShown{0};
 
 uint64_t ZQChangedElsewhereShown() { return g_changedElsewhereShown.load(); }
 
+namespace {
+std::atomic<uint64_t> g_wentOnAfterOthers{0};
+}  // namespace
+
+uint64_t ZQWentOnAfterOthers() { return g_wentOnAfterOthers.load(); }
+void ZQNoteWentOnAfterOthers() { ++g_wentOnAfterOthers; }
+
 int CZQConfigApp::MessageBox(const std::string& text, unsigned style, int stringId) {
   if (stringId == static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_CHANGED_ELSEWHERE)) ++g_changedElsewhereShown;
   return GetPrompt()->MessageBox(text, style, stringId);

@@ -257,6 +257,7 @@ void CZQVwCorrs::SetHighlight(int index, bool on) {
 }
 
 void CZQVwCorrs::RemoveAllPages() {
+  ++m_nPagesRead;
   if (CZQPgBase* active = GetActiveCorrPage()) active->OnKillActive();
   RemoveSheetPages();
   m_cells.clear();
@@ -265,6 +266,7 @@ void CZQVwCorrs::RemoveAllPages() {
 }
 
 void CZQVwCorrs::SparePages() {
+  ++m_nPagesRead;
   if (CZQPgBase* active = GetActiveCorrPage()) active->OnKillActive();
   std::vector<std::unique_ptr<IZQTabPage>> pages = TakeSheetPages();
   // The pages stand for the cells they were made of; a placeholder page
@@ -714,7 +716,12 @@ void CZQVwCorrs::DeleteItems() {
   if (!Doc() || !Doc()->CheckEditable()) return;
   // No question about rows another program has changed since.
   CheckShown(page);
+  const uint64_t pages = m_nPagesRead;
   if (theApp.MessageBoxId(735, ZQ_MB_YESNO | ZQ_MB_ICONQUESTION) != ZQ_IDYES) return;
+  // While the question was up the pane may have read its pages again (the
+  // window fills every view again after another program's change): the rows
+  // the user was asked about are no longer shown, and their page is gone.
+  if (m_nPagesRead != pages) CZQPgBase::ThrowGone(std::string());
   try {
     // One transaction around the page's own (one per row): it holds the
     // write lock from the check on, so nothing changes under the delete.
@@ -727,7 +734,7 @@ void CZQVwCorrs::DeleteItems() {
     if (e.GetCode() == ZQERR_CHANGED_ELSEWHERE) throw;
     if (e.GetCode() != ZQERR_ABORTED) e.ReportError();
   }
-  SetHighlight(GetActiveIndex(), page->GetCorrCount() > 0);
+  if (m_nPagesRead == pages) SetHighlight(GetActiveIndex(), page->GetCorrCount() > 0);
   if (m_pAddDlg) m_pAddDlg->RefreshCandidates();
 }
 

@@ -191,6 +191,10 @@ private:
   SZQShownMark m_selectionMark;
   // The page whose chosen rows the gate reads again, while it checks.
   CZQPgBase* m_pChosen = nullptr;
+  // Counts the times the pages were let go of (read again for a selection
+  // or put aside): a page taken before a question is still there after it
+  // when the count is the same.
+  uint64_t m_nPagesRead = 0;
   bool m_bSelectionValid = false;
   bool m_bLinkedConfirmed = false;
   std::unique_ptr<IZQAddCorrsDlg> m_pAddDlg;

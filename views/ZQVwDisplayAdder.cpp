@@ -239,6 +239,10 @@ void CZQVwDisplayAdder::InitView(IZQCorrsPane* pane, CZQDlgAbort* progress) {
   CZQNodeDispAdder* node = Adder();
   if (!node) return;
   NoteShown();
+  // A command of the node may hold its item sets open while this list is
+  // filled (the twin the gate fills to see whether the rows still stand as
+  // shown, in the middle of a paste): they stay open for it, read anew.
+  const bool held = node->AreItemSetsOpen();
   node->OpenItemSets();
   SetCorrsPane(pane);
   m_pProgress = progress;
@@ -248,7 +252,7 @@ void CZQVwDisplayAdder::InitView(IZQCorrsPane* pane, CZQDlgAbort* progress) {
   LockRedraw(false);
   if (progress) progress->SetText(m_strProgressText);
   if (m_nCPUType == 7 || m_nCPUType == 16) List().HideColumn(Tag2, true);
-  node->CloseItemSets();
+  if (!held) node->CloseItemSets();
   m_bFilled = true;
   SelectOnly(0);
 }

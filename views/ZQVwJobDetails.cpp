@@ -9,6 +9,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQFields.h"
+#include "core/ZQNumberText.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetCktAddersSYS.h"
 #include "database/recordsets/SetJobVersion.h"
@@ -208,8 +209,11 @@ void CZQVwJobDetails::LimitInhibit() {
     return;
   }
   SetSpinRange(IDC_INHIBIT_SPIN, 0, selection - 1);
-  const int inhibit = std::atoi(GetControlText(IDC_INHIBIT).c_str());
-  if (inhibit >= selection) SetControlText(IDC_INHIBIT, std::to_string(selection - 1));
+  // A time the field does not take (stored from outside) is shown as it
+  // stands, named, and kept: only a time of the field's range is lowered.
+  const std::optional<int> inhibit = ZQWholeNumber(GetControlText(IDC_INHIBIT));
+  if (inhibit && *inhibit >= selection && *inhibit <= kInhibitMax)
+    SetControlText(IDC_INHIBIT, std::to_string(selection - 1));
 }
 
 void CZQVwJobDetails::UpdateCodingState() {

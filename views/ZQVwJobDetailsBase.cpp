@@ -453,8 +453,8 @@ bool CZQVwJobDetailsBase::ReadNumbers(unsigned controlId, std::vector<std::optio
   for (const SNumberField& field : GetNumberFields()) {
     const std::string text = GetControlText(field.control);
     const auto loaded = m_loadedNumbers.find(field.control);
-    const bool edited = (static_cast<int>(controlId) == field.control || static_cast<int>(controlId) == field.spin) &&
-                        (loaded == m_loadedNumbers.end() || loaded->second != text);
+    const bool left = static_cast<int>(controlId) == field.control || static_cast<int>(controlId) == field.spin;
+    const bool edited = left && (loaded == m_loadedNumbers.end() || loaded->second != text);
     if (edited) {
       int value = 0;
       if (!ReadInt(field.control, field.low, field.high, value)) return false;
@@ -463,7 +463,10 @@ bool CZQVwJobDetailsBase::ReadNumbers(unsigned controlId, std::vector<std::optio
       continue;
     }
     const std::optional<int> value = ZQWholeNumber(text);
-    if (!IsControlEnabled(field.control)) {
+    // Another field that still shows what the load made of the stored value
+    // (the form's rules may show it lowered) keeps the stored value.
+    const bool asLoaded = !left && loaded != m_loadedNumbers.end() && loaded->second == text;
+    if (!IsControlEnabled(field.control) || asLoaded) {
       values.emplace_back(std::nullopt);
     } else if (InRange(value, field)) {
       values.emplace_back(value);

@@ -190,8 +190,9 @@ protected:
   // The number fields for a store started by `controlId`, in the order of
   // GetNumberFields. A field the user changed and left must hold a number
   // in its range, else its message is shown and the result is false. Any
-  // other field out of range, and a disabled field, has no value: its
-  // column keeps the stored value; one out of range is marked.
+  // other field that still shows what the load showed, out of range, or
+  // disabled has no value: its column keeps the stored value; one out of
+  // range is marked.
   bool ReadNumbers(unsigned controlId, std::vector<std::optional<int>>& values);
   // Print lines of the schedule and holidays.
   std::string TimeLine(int hh, int mm) const;

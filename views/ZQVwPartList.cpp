@@ -168,6 +168,9 @@ void CZQVwPartList::SelectOnly(int row) {
 }
 
 void CZQVwPartList::ReportStoreError(const CZQError& e) {
+  // Another program changed what the list showed: the command ends in the
+  // refusal, and the window shows the job as it stands before it says so.
+  if (e.GetCode() == ZQERR_CHANGED_ELSEWHERE) throw e;
   if (e.GetCode() != ZQERR_ABORTED) e.ReportError();
 }
 
@@ -191,7 +194,7 @@ void CZQVwPartList::DeleteSelected(const std::string& question,
     erase(keys);
     trans.Commit();
   } catch (const CZQError& e) {
-    e.ReportError();
+    ReportStoreError(e);
   }
   Reselect(std::max(0, FirstSelectedRow()));
 }

@@ -80,7 +80,9 @@ class CZQVwPartList : public CZQVwBaseList {
   void SelectOnly(int row);
   // The first selected row, -1 when none.
   int FirstSelectedRow() const;
-  // A CZQError of a store: reported unless the user cancelled.
+  // A CZQError of a store: reported unless the user cancelled; a refusal
+  // because another program changed what the list showed goes on to the
+  // command's caller (ZQRunCommand), which fills the views again first.
   static void ReportStoreError(const class CZQError& e);
   // Whether a label typed into the list fits its panel field of `limit`
   // characters; a longer one is refused with "Max Length is %d chars!", one

@@ -94,7 +94,14 @@ int CZQJobNodeTree::GetProductType() const {
   return job.GetProduct();
 }
 
-bool CZQJobNodeTree::CheckEditable() { return m_doc.CheckEditable(); }
+bool CZQJobNodeTree::CheckEditable() {
+  if (!m_doc.CheckEditable()) return false;
+  // The question it may have asked (edit a protected job?) let another
+  // program change the job: a node command looks again at what it acts on
+  // before it reads the item by the numbers the tree showed.
+  CheckAfterDialog();
+  return true;
+}
 bool CZQJobNodeTree::IsDiffMode() const { return m_doc.IsDifferencesMode(); }
 bool CZQJobNodeTree::IsDifferencesMode() const { return m_doc.IsDifferencesMode(); }
 std::string CZQJobNodeTree::GetDocumentTitle() const { return m_doc.GetTitle(); }

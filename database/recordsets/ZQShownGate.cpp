@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/ZQChangedElsewhere.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "database/recordsets/ZQDatabase.h"
@@ -24,11 +25,11 @@ bool SZQShownMark::Unchanged() const {
   return db && mark.openSerial != 0 && db->MarkOtherCommits() == mark;
 }
 
-void CZQShownGate::Check(const SZQShownMark& shown, const std::function<bool()>& stillAsShown,
+bool CZQShownGate::Check(const SZQShownMark& shown, const std::function<bool()>& stillAsShown,
                          const std::string& what) {
-  if (shown.Unchanged()) return;
+  if (shown.Unchanged()) return false;
   theApp.Trace("CZQShownGate: another program committed since the rows were shown\n");
-  if (stillAsShown && stillAsShown()) return;
+  if (stillAsShown && stillAsShown()) return true;
   theApp.Trace("CZQShownGate: the chosen rows are not as shown; nothing is written\n");
   throw Refusal(what);
 }
@@ -40,8 +41,15 @@ CZQError CZQShownGate::Refusal(const std::string& what) {
 CZQShownGate::CZQShownGate(const SZQShownMark& shown, std::function<bool()> stillAsShown, std::string what)
     : m_pDb(JobDb()), m_shown(shown), m_stillAsShown(std::move(stillAsShown)), m_strWhat(std::move(what)) {
   if (!m_pDb || m_pDb->HasWriteGate()) return;
-  m_pDb->SetWriteGate([this] { Check(m_shown, m_stillAsShown, m_strWhat); });
+  m_pDb->SetWriteGate([this] { CheckWrite(); });
   m_bArmed = true;
+}
+
+void CZQShownGate::CheckWrite() {
+  if (Check(m_shown, m_stillAsShown, m_strWhat)) m_bPassedOthers = true;
+  // The command writes beside what another program did: the window shows
+  // the job as it stands after it.
+  if (m_bPassedOthers) ZQNoteWentOnAfterOthers();
 }
 
 CZQShownGate::~CZQShownGate() {
@@ -50,10 +58,10 @@ CZQShownGate::~CZQShownGate() {
 }
 
 void CZQShownGate::CheckNow() {
-  Check(m_shown, m_stillAsShown, m_strWhat);
+  if (Check(m_shown, m_stillAsShown, m_strWhat)) m_bPassedOthers = true;
   // Passed: what the user chose stands now; the write looks again only when
   // another program commits from here on.
   m_shown = SZQShownMark::Now();
   if (m_bArmed && JobDb() == m_pDb && !m_pDb->HasWriteGate())
-    m_pDb->SetWriteGate([this] { Check(m_shown, m_stillAsShown, m_strWhat); });
+    m_pDb->SetWriteGate([this] { CheckWrite(); });
 }

@@ -49,13 +49,19 @@ public:
   // The check as a command's write runs it: throws CZQError
   // ZQERR_CHANGED_ELSEWHERE when another program committed and the rows are
   // not as shown.
-  static void Check(const SZQShownMark& shown, const std::function<bool()>& stillAsShown, const std::string& what);
+  // Whether another program had committed (and the rows stood as shown).
+  static bool Check(const SZQShownMark& shown, const std::function<bool()>& stillAsShown, const std::string& what);
   // The refusal itself, for a command that finds a row it was shown gone:
   // `what` names the item (may be empty).
   static CZQError Refusal(const std::string& what);
 
 private:
+  // The check of the command's first write.
+  void CheckWrite();
+
   CDaoDatabase* m_pDb = nullptr;
+  // Whether a check passed after another program's commit.
+  bool m_bPassedOthers = false;
   bool m_bArmed = false;
   SZQShownMark m_shown;
   std::function<bool()> m_stillAsShown;

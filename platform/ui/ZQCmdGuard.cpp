@@ -39,6 +39,12 @@ uint64_t& ShownAgainAt() {
   return at;
 }
 
+// The count of ZQWentOnAfterOthers whose views were filled again.
+uint64_t& WentOnShownAt() {
+  static uint64_t at = 0;
+  return at;
+}
+
 // Undoes the levels above `depth` that the command left open.
 void RollBackTo(CDaoWorkspace& workspace, int depth) {
   while (workspace.GetTransactionDepth() > depth) {
@@ -57,6 +63,7 @@ bool ZQRunCommand(const std::function<void()>& command) {
   CDaoWorkspace& workspace = CDaoWorkspace::GetDefault();
   const int depth = workspace.GetTransactionDepth();
   const uint64_t toldBefore = ZQChangedElsewhereShown();
+  const uint64_t wentOnBefore = ZQWentOnAfterOthers();
   std::optional<CZQError> error;
   try {
     command();
@@ -64,6 +71,11 @@ bool ZQRunCommand(const std::function<void()>& command) {
     // views still show what another program changed.
     if (const uint64_t told = ZQChangedElsewhereShown(); told != toldBefore && told != ShownAgainAt()) {
       ShownAgainAt() = told;
+      ZQShowJobAsItStands();
+    } else if (const uint64_t wentOn = ZQWentOnAfterOthers(); wentOn != wentOnBefore && wentOn != WentOnShownAt()) {
+      // The command wrote on rows that stood as shown, beside what another
+      // program changed since: the views show both.
+      WentOnShownAt() = wentOn;
       ZQShowJobAsItStands();
     }
     return true;

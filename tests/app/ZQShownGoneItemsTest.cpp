@@ -15,7 +15,9 @@
 #include "app/jobdoc/ZQJobTreeCmds.h"
 #include "database/recordsets/SetDisplayFrames.h"
 #include "database/recordsets/SetLedLookup.h"
+#include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeDispAdder.h"
+#include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "resources/ZQErrorCodes.h"
@@ -25,6 +27,7 @@
 #include "tests/support/ZQJobFixture.h"
 #include "views/ZQAdderRows.h"
 #include "views/ZQVwAnnunList.h"
+#include "views/ZQVwDisplayAdder.h"
 
 namespace {
 
@@ -108,6 +111,55 @@ TEST_P(PasteSourceChangedTest, PasteSpecialWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AnotherProgram, PasteSourceChangedTest, ::testing::ValuesIn(kSourceChanged));
+
+// Items of a display adder's list dropped with Paste Special onto a free
+// item of another adder, while another program commits a change that leaves
+// both lists as they were shown: the check after the dialog fills an
+// off-screen twin of the list (on the same adder), which must not take the
+// item sets the paste is working with from under it. The paste lands on the
+// row the user dropped onto, and nothing else changes.
+struct DropWhileOtherProgramTest : ::testing::Test, CZQShownChangeFixture {};
+
+TEST_F(DropWhileOtherProgramTest, ADropGoesOnWhenAnotherProgramChangedNothingShown) {
+  Open(1, 1);
+  tree.Select(Find("24 Switch Frame", Find("DL-5000")));
+  tree.OnCopy();
+  tree.Select(Find("DLM-6400"));
+  ASSERT_TRUE(User([&] { cmds.Run(ZQ_ID_TREE_PASTE); })) << Shown();
+  tree.Select(Find("24 Switch Frame", Find("DL-5000")));
+  SelectRows({"Kitchen Bypass"}, ZQAdderCol::Tag);
+  CZQMemDataObject data;
+  ASSERT_TRUE(CZQOleDataSource::CopyToClipboard(data, ZQ_CF_DISPLAY_ITEMS, List().List().GetSelectedItemData(),
+                                                List().GetNode()));
+  tree.Select(Find("24 Switch Frame", Find("DLM-6400")));
+  auto* shown = dynamic_cast<CZQVwDisplayAdder*>(&List());
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(List().List().GetText(1, ZQAdderCol::Type), "<unassigned>");
+  std::vector<Lines> rows;
+  for (int r = 0; r < List().List().GetRowCount(); ++r) rows.push_back(List().List().GetRow(r).texts);
+  CDialogWhile dialog;
+  std::optional<CZQVersionSnapshot> others;
+  dialog.during = [&] {
+    OtherProgram([](CZQDatabase& db) { db.Execute("UPDATE CPUConfig SET Tag = 'Other' WHERE JobID = 2"); });
+    others.emplace(Outside(1));
+  };
+  tree.SetDialogs(&dialog);
+  CZQExpectAsserts traps;
+  EXPECT_TRUE(User([&] { shown->Drop(data, 1, ZQ_PASTE_SPECIAL); })) << Shown();
+  tree.SetDialogs(&dialogs);
+  EXPECT_EQ(traps.Count(), 0) << traps.First();
+  ASSERT_TRUE(others.has_value()) << "the dialog was not shown: " << Shown();
+  EXPECT_FALSE(Refused()) << Shown();
+  EXPECT_EQ(others->Diff(Outside(1)), Lines{});
+  // The item landed on the row dropped onto; every other row is as it was.
+  CZQVwBaseList& now = List();
+  ASSERT_EQ(now.List().GetRowCount(), static_cast<int>(rows.size()));
+  EXPECT_EQ(now.List().GetText(1, ZQAdderCol::Tag), "Kitchen Bypass");
+  for (int r = 0; r < now.List().GetRowCount(); ++r) {
+    if (r == 1) continue;
+    EXPECT_EQ(now.List().GetRow(r).texts, rows[static_cast<size_t>(r)]) << r;
+  }
+}
 
 }  // namespace
 

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -17,11 +20,17 @@
 #include "database/recordsets/SetBypGrp.h"
 #include "database/recordsets/SetInputCircuits.h"
 #include "database/recordsets/SetIntervals.h"
+#include "database/recordsets/SetLedLookup.h"
 #include "database/recordsets/SetOutputZones.h"
 #include "jobmodel/ZQNodeLoop.h"
 #include "jobmodel/ZQNodeParts.h"
+#include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQCmdIds.h"
+#include "resources/ZQErrorCodes.h"
+#include "resources/ZQStringIds.h"
 #include "tests/app/ZQShownChangeFixture.h"
+#include "tests/support/ZQScriptedPrompt.h"
+#include "views/ZQAdderRows.h"
 #include "views/ZQVwDevLoop.h"
 
 namespace {
@@ -151,13 +160,18 @@ TEST_P(ShownListTest, ARowNoLongerAsShownIsRefusedAndTheListGoesOnWithWhatStands
     EXPECT_EQ(changed, Lines{});
     EXPECT_GT(replaced.size(), views) << "the views were not filled again";
   } else {
-    // The chosen row stands: the action goes on as ever, on that row.
+    // The chosen row stands: the action goes on as ever, on that row, and
+    // a write beside the other program's change leaves the views showing
+    // both.
     EXPECT_TRUE(ran);
     EXPECT_FALSE(Refused()) << Shown();
-    if (action == EAction::Click)
+    if (action == EAction::Click) {
       EXPECT_EQ(changed, Lines{});
-    else
-      EXPECT_TRUE(TakesRow(changed, c.chosen)) << ::testing::PrintToString(changed);
+      return;
+    }
+    EXPECT_TRUE(TakesRow(changed, c.chosen)) << ::testing::PrintToString(changed);
+    EXPECT_GT(replaced.size(), views) << "the views were not filled again";
+    EXPECT_GE(RowOf(c.afterward, column), 0) << "the list does not show the row the other program added";
     return;
   }
 
@@ -363,6 +377,61 @@ TEST(ShownChooserTest, OkOnAVersionAnotherProgramDeletedOrChangedChoosesNothing)
     profile.Remove("Jobs", "LastSelected");
     profile.Remove("Jobs", "LastSort");
   }
+}
+
+// A prompt that notes, as each message comes, how many views the window had
+// filled again by then.
+class CViewsAtMessages : public CZQScriptedPrompt {
+public:
+  explicit CViewsAtMessages(std::function<size_t()> filled) : m_filled(std::move(filled)) {}
+  int MessageBox(const std::string& text, unsigned style, int stringId) override {
+    filledAt.push_back(m_filled());
+    if (onQuestion && (style & ZQ_MB_YESNO)) std::exchange(onQuestion, nullptr)();
+    return CZQScriptedPrompt::MessageBox(text, style, stringId);
+  }
+  std::function<void()> onQuestion;
+  std::vector<size_t> filledAt;
+
+private:
+  std::function<size_t()> m_filled;
+};
+
+// Delete of a display item asks first; while it asks, another program
+// deletes the item (sample job 1: "Kitchen Bypass" of the DL-5000's 24 Switch
+// Frame). The delete is refused inside its transaction: nothing changes, the
+// message comes once, and only after the window filled its views again, so
+// that the user reads it over the job as it stands.
+TEST_F(ShownDevicesTest, ADisplayItemDeleteRefusedWhileItAskedSaysSoOverTheJobAsItStands) {
+  tree.Select(Find("24 Switch Frame", Find("DL-5000")));
+  ASSERT_GE(SelectRow("Kitchen Bypass", ZQAdderCol::Tag), 0);
+  const size_t views = replaced.size();
+  CViewsAtMessages watch([this] { return replaced.size(); });
+  CZQPromptGuard installed(&watch);
+  std::optional<CZQVersionSnapshot> before, others;
+  watch.onQuestion = [&] {
+    OtherProgram([](CZQDatabase& db) {
+      CSetLedLookup leds(&db);
+      leds.OpenCPU(1, 1, 2);
+      leds.DeleteItem(1, 0);
+    });
+    before.emplace(Snapshot(1));
+    others.emplace(Outside(1));
+  };
+  watch.Answer(ZQ_IDYES);
+  CZQVwBaseList& list = List();
+  EXPECT_FALSE(ZQRunCommand([&] { list.OnCommand(ZQCmd::DeleteItem); })) << watch.ShownTexts();
+  ASSERT_TRUE(before.has_value()) << "no question: " << watch.ShownTexts();
+  EXPECT_EQ(before->Diff(Snapshot(1)), Lines{});
+  EXPECT_EQ(others->Diff(Outside(1)), Lines{});
+  const int refusal = static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_CHANGED_ELSEWHERE);
+  const auto& shown = watch.GetShown();
+  ASSERT_EQ(std::count_if(shown.begin(), shown.end(), [&](const auto& m) { return m.stringId == refusal; }), 1)
+      << watch.ShownTexts();
+  for (size_t m = 0; m < shown.size(); ++m) {
+    if (shown[m].stringId != refusal) continue;
+    EXPECT_GT(watch.filledAt[m], views) << "told before the views were filled again";
+  }
+  EXPECT_EQ(RowOf("Kitchen Bypass", ZQAdderCol::Tag), -1);
 }
 
 }  // namespace

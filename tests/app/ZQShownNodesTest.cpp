@@ -9,17 +9,22 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/jobdoc/ZQAddPartsPresenters.h"
 #include "app/jobdoc/ZQJobTreeCmds.h"
+#include "database/recordsets/SetCPUConfig.h"
 #include "database/recordsets/SetDialerConfig.h"
 #include "database/recordsets/SetDisplayFrames.h"
 #include "database/recordsets/SetLoopConfig.h"
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeDispAdder.h"
 #include "jobmodel/ZQTreeModel.h"
+#include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "tests/app/ZQShownChangeFixture.h"
+#include "tests/support/ZQScriptedPrompt.h"
 #include "views/ZQAdderRows.h"
 
 namespace {
@@ -185,6 +190,78 @@ TEST_F(ShownAddersTest, DeleteOfALoopAnotherProgramRenumberedIsRefused) {
   EXPECT_EQ(others.Diff(Outside(1)), Lines{});
   EXPECT_EQ(Find("Loop 2"), nullptr);
   EXPECT_NE(Find("Loop 1"), nullptr);
+}
+
+// Add Display Adder on a protected job asks first whether to edit it; while
+// it asks, another program gives the DLM-6400 (CPU 1) another number (3).
+// The command read the CPU by the number the tree showed and ended without
+// a word; it is refused with the message, writes nothing, and the program
+// goes on: the same command on the item as it stands adds the adder there.
+class CQuestionWhile : public CZQScriptedPrompt {
+public:
+  int MessageBox(const std::string& text, unsigned style, int stringId) override {
+    if (onQuestion && (style & ZQ_MB_YESNO)) std::exchange(onQuestion, nullptr)();
+    return CZQScriptedPrompt::MessageBox(text, style, stringId);
+  }
+  std::function<void()> onQuestion;
+};
+
+class CAddAdderDialog : public CZQNoTreeDialogs {
+public:
+  void RunAddDispFrame(CZQNodeBase* display, uint8_t cpuType) override {
+    CZQAddDispFramePresenter p(display, cpuType);
+    if (p.Types().empty()) return;
+    p.SelectType(0);
+    added = p.OnAdd();
+  }
+  bool added = false;
+};
+
+struct ShownAddAdderTest : ::testing::Test, CZQShownChangeFixture {
+  ShownAddAdderTest() { Open(1, 1); }
+  long long Frames(int cpu) {
+    return Count("SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = " +
+                 std::to_string(cpu));
+  }
+};
+
+TEST_F(ShownAddAdderTest, AddDisplayAdderOnADisplayAnotherProgramRenumberedWhileItAskedIsRefused) {
+  tree.Select(Find("DLM-6400"));
+  const long long frames = Frames(1);
+  ASSERT_GT(frames, 0);
+  doc.SetWriteProtected(true);
+  CQuestionWhile asking;
+  CZQPromptGuard installed(&asking);
+  std::optional<CZQVersionSnapshot> before, others;
+  asking.onQuestion = [&] {
+    OtherProgram([](CZQDatabase& db) {
+      CSetCPUConfig cpus(&db);
+      ASSERT_TRUE(cpus.OpenCPU(1, 1, 1));
+      cpus.ChangeCPUNo(3);
+    });
+    before.emplace(Snapshot(1));
+    others.emplace(Outside(1));
+  };
+  asking.Answer(ZQ_IDYES);
+  CAddAdderDialog adding;
+  CZQJobTreeCmds adder{tree, adding};
+  const size_t views = replaced.size();
+  EXPECT_FALSE(ZQRunCommand([&] { adder.Run(ZQ_ID_ADD_DISPLAY_ADDER); })) << asking.ShownTexts();
+  ASSERT_TRUE(before.has_value()) << "no question: " << asking.ShownTexts();
+  EXPECT_NE(asking.ShownTexts().find(kZQChangedElsewhere), std::string::npos) << asking.ShownTexts();
+  EXPECT_EQ(before->Diff(Snapshot(1)), Lines{});
+  EXPECT_EQ(others->Diff(Outside(1)), Lines{});
+  EXPECT_GT(replaced.size(), views) << "the views were not filled again";
+
+  // The display as it stands takes the adder.
+  ASSERT_EQ(Frames(3), frames);
+  tree.Select(Find("DLM-6400"));
+  asking.Clear();
+  EXPECT_TRUE(ZQRunCommand([&] { adder.Run(ZQ_ID_ADD_DISPLAY_ADDER); })) << asking.ShownTexts();
+  EXPECT_TRUE(adding.added);
+  EXPECT_EQ(asking.ShownTexts().find(kZQChangedElsewhere), std::string::npos) << asking.ShownTexts();
+  EXPECT_GT(Frames(3), frames) << asking.ShownTexts();
+  EXPECT_EQ(Frames(1), 0);
 }
 
 // ---------------------------------------------------------------- menus

@@ -7,12 +7,16 @@
 // shows its rows as they stand. Nothing ends in an assertion.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "jobmodel/ZQClipboard.h"
 #include "tests/app/ZQShownPagesFixture.h"
+#include "tests/support/ZQScriptedPrompt.h"
 #include "tests/support/ZQVersionSnapshot.h"
 
 namespace {
@@ -192,6 +196,46 @@ TEST_F(ShownPagesTest, AddOfACandidateAnotherProgramDeletedWritesNothing) {
 
 // Delete of the proving input "Door Monitor B" of "Elevator Recall" that
 // another program removed already.
+// A prompt that runs `onQuestion` while its first question is up, as the
+// window's event loop runs what waits for it while a message box is shown.
+class CQuestionWhile : public CZQScriptedPrompt {
+public:
+  int MessageBox(const std::string& text, unsigned style, int stringId) override {
+    if (onQuestion && (style & ZQ_MB_YESNO)) std::exchange(onQuestion, nullptr)();
+    return CZQScriptedPrompt::MessageBox(text, style, stringId);
+  }
+  std::function<void()> onQuestion;
+};
+
+// While Delete asks whether to delete the chosen row of a page, another
+// program changes another job, and the window hands the pane its selection
+// again (it fills every view again): the pane reads its pages anew, and the
+// page the user chose the row on is gone. The delete then acts on no page:
+// it writes nothing and says so, and the program goes on.
+TEST_F(ShownPagesTest, DeleteAfterThePaneReadItsPagesAgainWhileItAskedDeletesNothing) {
+  Exec("INSERT INTO IOCorrs (JobID, VersionNo, IptCkt, OptCkt) VALUES (1, 1, 7, 2)");
+  ShowAndSelect("Loop 1", "Manual Station 1");
+  CZQPgBase& signal = ShowPage(kSignal);
+  Choose(signal, "Signals Floor 3");
+  CQuestionWhile asking;
+  CZQPromptGuard installed(&asking);
+  std::optional<CZQVersionSnapshot> before, others;
+  asking.onQuestion = [&] {
+    CZQOtherCopy(Path()).Exec("UPDATE CPUConfig SET Tag = 'Other' WHERE JobID = 2");
+    List().SelectChanged();
+    before.emplace(Snapshot());
+    others.emplace(OtherVersions());
+  };
+  asking.Answer(ZQ_IDYES);
+  EXPECT_FALSE(ZQRunCommand([&] { pane->OnKeyDelete(); }));
+  ASSERT_TRUE(before.has_value()) << "no question: " << asking.ShownTexts();
+  EXPECT_NE(asking.ShownTexts().find(kChanged), std::string::npos) << asking.ShownTexts();
+  EXPECT_EQ(before->Diff(Snapshot()), Lines{});
+  EXPECT_EQ(others->Diff(OtherVersions()), Lines{});
+  EXPECT_EQ(IOCorr(6, 2), 1);
+  EXPECT_EQ(IOCorr(7, 2), 1);
+}
+
 TEST_F(ShownPagesTest, DeleteOfAProvingInputAnotherProgramRemovedDeletesNothing) {
   ShowAndSelect("Loop 1", "Elevator Recall");
   CZQPgBase& proving = ShowPage(kProving);

@@ -193,6 +193,43 @@ TEST_F(VwJobDetailsTest, TheInhibitTimeStaysBelowTheAutomaticSignalSilence) {
   }
 }
 
+// An inhibit time stored from the automatic signal silence on (from outside:
+// the form never stores one) is not the form's to change while the user
+// changes another field: a time the field does not take is shown as stored
+// and named; one the field takes shows lowered below the silence, as the
+// form's rule has it, and either keeps its column through a store of the
+// proving delay. Left as shown, the lowered time is the user's and stored.
+TEST_F(VwJobDetailsTest, AStoredInhibitTimeFromTheSignalSilenceOnIsKeptByStoresOfOtherFields) {
+  struct Case {
+    int autoSigSil, inhibit;
+    std::string shown;
+    bool named;
+  };
+  const Case cases[] = {{180, 32767, "32767", true}, {60, 150, "59", false}, {60, 60, "59", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inhibit);
+    env.Exec(ZQFormat("UPDATE Options SET TwoStage = 0, AutoSigSilTm = %d, SigSilInhibTm = %d, ProvingCktTm = 30 "
+                      "WHERE JobID = 1 AND VersionNo = 1",
+                      c.autoSigSil, c.inhibit));
+    Reload();
+    EXPECT_EQ(Form().GetControlText(J::IDC_INHIBIT), c.shown);
+    EXPECT_EQ(Form().GetControlFlag(J::IDC_INHIBIT).rfind("Signal Silence Inhibit (Secs):", 0) == 0, c.named)
+        << Form().GetControlFlag(J::IDC_INHIBIT);
+    const CZQVersionSnapshot version(env.fx.Path(), 1, 1);
+    const CZQVersionSnapshot others(env.fx.Path(), 1, 1, true);
+    Form().SetControlText(J::IDC_PROVING, "40");
+    ASSERT_TRUE(Form().EditDone(J::IDC_PROVING));
+    EXPECT_EQ(version.Diff(CZQVersionSnapshot(env.fx.Path(), 1, 1)), ZQRenumberedRows(version, "ProvingCktTm", 30, 40));
+    EXPECT_EQ(others.Diff(CZQVersionSnapshot(env.fx.Path(), 1, 1, true)), std::vector<std::string>());
+    EXPECT_EQ(Option("SigSilInhibTm"), c.inhibit);
+    EXPECT_EQ(Form().GetControlText(J::IDC_INHIBIT), c.shown);
+    if (c.named) continue;
+    ASSERT_TRUE(Form().EditDone(J::IDC_INHIBIT));
+    EXPECT_EQ(Option("SigSilInhibTm"), 59);
+  }
+  EXPECT_EQ(env.Shown(), std::vector<int>());
+}
+
 TEST_F(VwJobDetailsTest, ACheckBoxStoresTheWholeRow) {
   env.Exec("UPDATE Options SET PowerfailDelayTm = 7200 WHERE JobID = 1");
   Reload();
