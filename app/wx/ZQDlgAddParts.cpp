@@ -186,6 +186,8 @@ CZQDlgAddMessage::CZQDlgAddMessage(uint8_t cpuNo, int msgType, wxWindow* owner)
   m_pType->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { m_presenter.SelectType(m_pType->GetSelection()); });
   m_pAdd->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoAdd(); });
   UpdateAdd();
+  // Add is greyed until a line is typed: the keyboard starts in the message.
+  ZQFocusFirstEmptyWhenShown(this, {ZQAddDlgId::Line1, ZQAddDlgId::Line2});
 }
 
 void CZQDlgAddMessage::UpdateAdd() {

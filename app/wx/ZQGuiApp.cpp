@@ -142,10 +142,10 @@ void CZQGuiApp::InstallViewDialogs() {
     CZQDlgAddConvCkt dialog(owner, wxTheApp->GetTopWindow());
     dialog.ShowModal();
   });
-  // The job details forms edit their holidays in the Holidays dialog; the
-  // form refills its list when the dialog closes.
+  // The job details forms edit their holidays in the Holidays dialog, over
+  // the main window; the form refills its list when the dialog closes.
   CZQVwJobDetailsBase::SetHolidaysDialog([](CZQVwJobDetailsBase&, int16_t jobID, int16_t versionNo) {
-    CZQDlgEditHolidays dialog(nullptr, nullptr, jobID, versionNo, [] {
+    CZQDlgEditHolidays dialog(nullptr, wxTheApp->GetTopWindow(), jobID, versionNo, [] {
       IZQNodeDocument* doc = CZQNodeBase::GetDocument();
       return doc && doc->CheckEditable();
     });

@@ -144,7 +144,7 @@ void CZQJobDocWxShell::RunVersionHistory(int16_t jobID, int16_t) {
 }
 
 std::optional<ZQCompareChoice> CZQJobDocWxShell::RunCompare(const ZQCompareOptions& options) {
-  CZQDlgJobVersion dlg(nullptr, CZQJobChooserPresenter::ForCompare(
+  CZQDlgJobVersion dlg(m_pFrame, CZQJobChooserPresenter::ForCompare(
                                     theApp.GetProfile(), m_doc.GetOpenJobID(), m_doc.GetOpenVersionNo(),
                                     m_doc.IsJobOpen() ? m_doc.GetJobInfo().GetProduct() : 255, options));
   if (dlg.ShowModal() != wxID_OK) return std::nullopt;

@@ -31,10 +31,12 @@
 #include <string>
 #include <vector>
 
+#include "app/jobdoc/ZQJobChooserPresenter.h"
 #include "app/panel/wx/ZQDlgPanelInfo.h"
 #include "app/wx/ZQJobPrintout.h"
 #include "app/wx/ZQVwJobTree.h"
 #include "core/ZQConfigApp.h"
+#include "core/ZQStrings.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/wx/ZQWxMenus.h"
 #include "platform/ui/wx/ZQWxPrompt.h"
@@ -44,6 +46,7 @@
 #include "tests/app/ZQXInput.h"
 #include "tests/app/ZQXWindowManager.h"
 #include "tests/support/ZQScriptedPrompt.h"
+#include "views/ZQVwJobDetailsBase.h"
 
 namespace {
 
@@ -145,6 +148,11 @@ private:
           m_since = now;
           break;
         }
+      // The windows on the screen that it opened over (a chooser that opened
+      // it) are not ones that come up after its Escape.
+      if (m_window)
+        for (wxWindow* w : wxTopLevelWindows)
+          if (w != m_window.get() && w->IsShownOnScreen()) m_before.insert(w);
       return;
     }
     if (now - m_since < std::chrono::milliseconds(600)) return;
@@ -194,10 +202,22 @@ private:
   wxTimer m_timer;
 };
 
+// The main window moved off the screen's middle: a window centred on the
+// screen is not taken for one centred on the main window.
+void ZQOffTheMiddle(wxFrame* frame) {
+  const wxRect screen = wxDisplay(0u).GetClientArea();
+  frame->SetSize(screen.x + 20, screen.y, screen.width * 3 / 4, screen.height);
+  ZQPump(5);
+}
+
 struct SDialogCase {
   const char* name;
   std::function<void(CZQMainFrame* frame)> open;
   ZQWindowPick pick = nullptr;
+  // The sample job the window opens on, changed first by `prepare`.
+  int jobID = 2;
+  const char* title = "Job2-01";
+  std::function<void(CZQJobFixture&)> prepare = nullptr;
 };
 
 void PrintTo(const SDialogCase& c, std::ostream* out) { *out << c.name; }
@@ -207,10 +227,14 @@ protected:
   void SetUp() override {
     theApp.GetProfile().WriteInt("Jobs", "Brand", 1);
     theApp.ReadBrand();
+    const SDialogCase& c = GetParam();
     theApp.ReadProductMask(std::string("96"));
-    OpenWindow("gui-sweep-", 2, "Job2-01");
+    OpenWindow("gui-sweep-", c.jobID, c.title, c.prepare);
     // The sample version may be changed without asking.
     if (m_doc) m_doc->SetWriteProtected(false);
+    // Off the screen's middle: a window centred on the screen is not taken
+    // for one centred on the main window.
+    ZQOffTheMiddle(m_frame);
     m_frame->Raise();
     ZQPump(10);
   }
@@ -301,8 +325,123 @@ std::function<void(CZQMainFrame*)> OnRow(const char* prefix, std::vector<int> co
   };
 }
 
+// The tree item clicked (its branch `under` opened first), then the rows of
+// the list it shows gone down with the keyboard to the first one the
+// command is offered for, then the command.
+std::function<void(CZQMainFrame*)> OnRowOffering(const char* under, const char* prefix, int command) {
+  return [under, prefix, command](CZQMainFrame* f) {
+    wxUIActionSimulator sim;
+    wxTreeCtrl* tree = static_cast<CZQVwJobTree*>(f->GetPane(0))->GetTreeCtrl();
+    if (under) {
+      const wxTreeItemId branch = ZQFindTreeItem(
+          tree, tree->GetRootItem(), [&](const std::string& t) { return t.rfind(under, 0) == 0; });
+      ASSERT_TRUE(branch.IsOk()) << under;
+      tree->Expand(branch);
+      ZQPump(5);
+    }
+    ZQClickTreeItem(sim, tree, prefix);
+    ZQPump(10);
+    auto* list = dynamic_cast<wxWindow*>(f->GetPane(1));
+    ASSERT_NE(list, nullptr);
+    ZQClickAt(sim, list->GetScreenRect().GetPosition() + wxPoint(40, 35), wxMOUSE_BTN_LEFT, 10);
+    for (int row = 0; row < 200 && !f->QueryCommand(command).enabled; ++row) {
+      ZQXPressKey(kZQXDown);
+      ZQPump(3);
+    }
+    ASSERT_TRUE(f->QueryCommand(command).enabled) << "no row of " << prefix << " offers the command";
+    Command(f, command);
+  };
+}
+
 std::function<void(CZQMainFrame*)> Menu(int command) {
   return [command](CZQMainFrame* f) { Command(f, command); };
+}
+
+// The tree item clicked, then the button of the form it shows.
+std::function<void(CZQMainFrame*)> OnButton(const char* prefix, int button) {
+  return [prefix, button](CZQMainFrame* f) {
+    wxUIActionSimulator sim;
+    // The form shown afresh, as the version now stands.
+    ZQClickTreeItem(sim, static_cast<CZQVwJobTree*>(f->GetPane(0))->GetTreeCtrl(), "Output Summary");
+    ZQPump(10);
+    ZQClickTreeItem(sim, static_cast<CZQVwJobTree*>(f->GetPane(0))->GetTreeCtrl(), prefix);
+    ZQPump(10);
+    auto* form = dynamic_cast<wxWindow*>(f->GetPane(1));
+    ASSERT_NE(form, nullptr);
+    wxWindow* control = form->FindWindow(button);
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(ZQPumpUntil([&] { return control->IsShownOnScreen() && control->IsEnabled(); }, 5000))
+        << "shown " << control->IsShownOnScreen() << ", enabled " << control->IsEnabled();
+    const wxRect r = control->GetScreenRect();
+    ZQXClick(r.x + r.width / 2, r.y + r.height / 2);
+  };
+}
+
+// The dialog that the command opens, then its button that opens the case's
+// window; once that window is closed, Escape puts the first away too.
+std::function<void(CZQMainFrame*)> ThroughDialog(int command, int dialogId, int button, int windowId) {
+  return [=](CZQMainFrame* f) {
+    wxTimer step;
+    enum { kClick, kWaitOpen, kWaitClosed } stage = kClick;
+    step.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      auto* first = dynamic_cast<wxDialog*>(wxWindow::FindWindowById(dialogId));
+      if (!first || !first->IsActive()) {
+        if (stage == kWaitOpen && wxWindow::FindWindowById(windowId)) stage = kWaitClosed;
+        return;
+      }
+      if (stage == kClick) {
+        wxWindow* b = first->FindWindow(button);
+        if (!b || !b->IsShownOnScreen()) return;
+        stage = kWaitOpen;
+        const wxRect r = b->GetScreenRect();
+        ZQXClick(r.x + r.width / 2, r.y + r.height / 2);
+      } else if (stage == kWaitClosed && !wxWindow::FindWindowById(windowId)) {
+        step.Stop();
+        ZQXPressKey(kZQXEscape);
+      }
+    });
+    step.Start(100);
+    Command(f, command);
+  };
+}
+
+// The password prompt as the panel's link asks it.
+std::function<void(CZQMainFrame*)> Prompt(std::string text) {
+  return [text](CZQMainFrame*) {
+    std::string entry;
+    CZQWxPasscodePrompt().AskPasscode(text, entry);
+  };
+}
+
+std::string LevelPrompt(int level) {
+  std::string text = ZQLoadString(379);
+  text.replace(text.find("%1!d!"), 5, std::to_string(level));
+  return text;
+}
+
+// A job whose loop 0 is a hardwired loop of circuit adders.
+void HardwiredLoop(CZQJobFixture& fx) {
+  fx.Db().Exec("UPDATE Options SET SystemType = 0 WHERE JobID = 2");
+  fx.Db().Exec("UPDATE LoopConfig SET LoopType = 0 WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0");
+}
+
+// A job with an LCD display of its own messages at CPU 35.
+void LcdDisplay(CZQJobFixture& fx) {
+  fx.Db().Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (2, 1, 35, 1, 'Annun 35')");
+  fx.Db().Exec("INSERT INTO DisplayConfig (JobID, VersionNo, CPUNo, SysNormalMsg) VALUES (2, 1, 35, 'Lobby')");
+  fx.Db().Exec("INSERT INTO Messages (JobID, VersionNo, MsgNo, Message, MsgType, CPUNo) VALUES "
+               "(2, 1, 900, 'Lobby Fire', 0, 35)");
+}
+
+SDialogCase OnJob(SDialogCase c, int jobID, const char* title, std::function<void(CZQJobFixture&)> prepare) {
+  c.jobID = jobID;
+  c.title = title;
+  c.prepare = std::move(prepare);
+  return c;
+}
+
+ZQWindowPick WithId(int id) {
+  return [id](wxWindow* w) { return w->GetId() == id; };
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -344,11 +483,26 @@ INSTANTIATE_TEST_SUITE_P(
         SDialogCase{"preferences", Menu(ZQCmd::Preferences)},
         SDialogCase{"about", Menu(ZQCmd::About)},
         SDialogCase{"connect", Menu(ZQCmd::Connect)},
-        SDialogCase{"first_password_prompt",
-                    [](CZQMainFrame*) {
-                      std::string entry;
-                      CZQWxPasscodePrompt().AskPasscode("Please enter default configuration password", entry);
-                    }}),
+        SDialogCase{"first_password_prompt", Prompt("Please enter default configuration password")},
+        SDialogCase{"password_temporary_master", Prompt("Please enter the temporary/master password")},
+        SDialogCase{"password_configuration", Prompt(ZQLoadString(486))},
+        SDialogCase{"password_new", Prompt(ZQLoadString(487))},
+        SDialogCase{"password_confirm", Prompt(ZQLoadString(488))},
+        SDialogCase{"passcode_level", Prompt(LevelPrompt(3))},
+        OnJob(SDialogCase{"add_circuit_adders", OnRowOffering(nullptr, "Loop 0  (Hardwired)", ZQCmd::AddItem)}, 2, "Job2-01",
+              HardwiredLoop),
+        SDialogCase{"view_linked_items", OnRowOffering(nullptr, "Base Control/Annun.", ZQCmd::ViewLinkedItems)},
+        OnJob(SDialogCase{"holidays", OnButton("Job Details", CZQVwJobDetailsBase::IDC_MODIFY)}, 1, "Job1-01",
+              [](CZQJobFixture& fx) {
+                // A version open to changes, with after-hours on.
+                fx.Db().Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = 1");
+              }),
+        OnJob(SDialogCase{"add_messages", OnRowOffering(nullptr, "Custom Messages", ZQCmd::AddItem)}, 2,
+              "Job2-01", LcdDisplay),
+        SDialogCase{"compare_options",
+                    ThroughDialog(ZQCmd::CompareJobs, ZQChooserId::CompareDialog, ZQChooserId::Advanced,
+                                  ZQChooserId::AdvancedDialog),
+                    WithId(ZQChooserId::AdvancedDialog)}),
     [](const ::testing::TestParamInfo<SDialogCase>& info) { return std::string(info.param.name); });
 
 // The panel's dialogs, over the main window on sample job 1 with the
@@ -359,6 +513,8 @@ struct SPanelCase {
   const char* name;
   bool connect;
   std::function<void(CZQMainFrame* frame)> open;
+  // The job keeps its dialer: Connect asks how to reach the panel.
+  bool modem = false;
 };
 
 void PrintTo(const SPanelCase& c, std::ostream* out) { *out << c.name; }
@@ -367,9 +523,11 @@ class PanelDialogSweepTest : public CZQPanelDocWindowTest, public ::testing::Wit
 protected:
   void SetUp() override {
     CZQPanelDocWindowTest::SetUp();
+    ZQOffTheMiddle(frame);
     frame->Raise();
     ZQPump(10);
   }
+  bool WithModem() const override { return GetParam().modem; }
   CZQXWindowManager m_wm;
 };
 
@@ -395,7 +553,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](CZQMainFrame* f) {
                                    ZQTestPrompt().Answer(ZQ_IDYES);
                                    Command(f, ZQCmd::Connect);
-                                 }}),
+                                 }},
+                      SPanelCase{"modem_connection", false, Menu(ZQCmd::Connect), true}),
     [](const ::testing::TestParamInfo<SPanelCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

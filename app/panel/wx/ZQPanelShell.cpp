@@ -103,7 +103,7 @@ void CZQPanelShell::OnConnect() {
     m_bModifyChosen = false;
     m_bScratchMade = false;
     ZQPanelCommands::RunConnect(m_link, viaModem, leaveModifyMode, std::time(nullptr), [this] {
-      CZQDlgChangeTime dlg(nullptr, m_link);
+      CZQDlgChangeTime dlg(GetMainWindow(), m_link);
       dlg.ShowModal();
     });
   } catch (const CZQError& e) {
@@ -119,7 +119,7 @@ void CZQPanelShell::OnEventLog() {
       m_link.CheckPanelAccess();
     else
       m_link.RequireAccessLevel(0, 1);
-    CZQDlgEventLog dlg(nullptr, m_link);
+    CZQDlgEventLog dlg(GetMainWindow(), m_link);
     dlg.ShowModal();
   } catch (const CZQError& e) {
     e.ReportError();
@@ -180,7 +180,7 @@ void CZQPanelShell::OnDisplayStructure() {
     m_link.CheckPanelAccess();
     // The dialog shows the wait cursor while it reads the panel, and the
     // normal one while the user works in it.
-    CZQDlgDispStruct dlg(nullptr, m_link);
+    CZQDlgDispStruct dlg(GetMainWindow(), m_link);
     if (dlg.Open()) dlg.ShowModal();
   } catch (const CZQError& e) {
     e.ReportError();
