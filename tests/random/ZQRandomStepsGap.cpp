@@ -1108,6 +1108,19 @@ void Gap(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out, const SAct& act) {
     return tellStale();
   }
   ZQRunCommand([&] { u.doc.RefreshAll(); });
+  // Delete Job Version and New Version open another version when they are
+  // done: the user opens the version shown again, where the same command
+  // is played on the job as the other program left it.
+  if ((u.doc.GetOpenJobID() != sh.job || u.doc.GetOpenVersionNo() != sh.version) && act.cat == ECat::Menu &&
+      (sh.command == ZQCmd::DeleteJobVersion || sh.command == ZQCmd::NewVersion))
+    if (const std::string job = ChooserJobText(sh.job); !job.empty()) {
+      SZQStep open;
+      open.verb = "open";
+      open.Set("job", job);
+      open.Set("version", std::to_string(sh.version));
+      ZQRunStepNow(u, open);
+      u.SetStep(&s);
+    }
   if (u.doc.GetOpenJobID() != sh.job || u.doc.GetOpenVersionNo() != sh.version) {
     if (!changes.empty())
       out.found.push_back({"gap-reach", what + ": wrote in another version",
