@@ -956,6 +956,16 @@ bool Says(const std::vector<CZQScriptedPrompt::Shown>& shown, size_t from) {
   return false;
 }
 
+// The refusal of a text typed in a form, as the form reads it from its
+// field (an exclamation of its own, not one of the string table).
+bool RefusedItsText(const std::vector<CZQScriptedPrompt::Shown>& shown, size_t from) {
+  for (size_t i = from; i < shown.size(); ++i)
+    if (shown[i].stringId == -1 && (shown[i].style & ZQ_MB_TYPEMASK) == ZQ_MB_OK &&
+        (shown[i].style & ZQ_MB_ICONMASK) == ZQ_MB_ICONEXCLAMATION)
+      return true;
+  return false;
+}
+
 std::string FirstLines(const std::vector<std::string>& lines, size_t count) {
   std::string text;
   for (size_t i = 0; i < lines.size() && i < count; ++i) text += (text.empty() ? "" : "\n") + lines[i];
@@ -1060,7 +1070,13 @@ void Gap(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out, const SAct& act) {
   // tells the program nothing: the version the other program deleted stays
   // shown until the user opens a job again, as after the second program's
   // own steps.
-  if (!ran)
+  //
+  // A form's text refused as it stands ("Please enter an integer.", a text
+  // too long) is read from the field alone: nothing of the job is read or
+  // written, the form keeps the version shown and puts the focus back in
+  // the field, and the user's next edit meets the gate. The user who met
+  // the refusal opens a job again where that version is gone.
+  if (!ran || (act.cat == ECat::Form && RefusedItsText(u.prompt.GetShown(), from)))
     if (const std::string reopened = ZQReopenWhenGone(u); !reopened.empty()) s.note += "; " + reopened;
   // Without a change of the other program the action is an ordinary one,
   // which the oracles of every step judge.
