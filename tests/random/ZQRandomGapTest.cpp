@@ -175,10 +175,12 @@ TEST_F(RandomGap, TheOutputZoneListsAddAddsTheZonesChosenInItsDialog) {
 }
 
 // A step in the gap on a list draws the kind of list first; where its list
-// shows one row, the other program adds one before the fill, so that its
-// change can leave the user's row stale while the list still shows it. Job
-// 2 has one output zone: the draw that lands on the output zone list shows
-// two, and the step holds the other program's Add to replay it.
+// shows fewer than three rows, the other program adds rows before the fill,
+// so that its change can leave the user's row stale while the list still
+// shows it (a row before the user's to delete, one after it to take its
+// number). Job 2 has one output zone: the draw that lands on the output
+// zone list shows three, and the step holds the other program's Add to
+// replay it.
 TEST_F(RandomGap, AListOfOneRowDrawnForTheGapGetsAnotherProgramsRowFirst) {
   ASSERT_NO_FATAL_FAILURE(OpenJob2());
   ASSERT_EQ(Zones(2, 1).size(), 1u);
@@ -198,11 +200,46 @@ TEST_F(RandomGap, AListOfOneRowDrawnForTheGapGetsAnotherProgramsRowFirst) {
     EXPECT_EQ(s.Get("grow"), "list-add");
     EXPECT_EQ(s.Get("grow.item"), s.Get("item"));
     EXPECT_TRUE(s.Has("grow.type"));
-    EXPECT_EQ(Zones(2, 1).size(), 2u);
+    EXPECT_EQ(s.Get("grow.count"), "2");
+    EXPECT_EQ(Zones(2, 1).size(), 3u);
     ASSERT_TRUE(u.UpperList());
-    EXPECT_EQ(u.UpperList()->List().GetRowCount(), 2);
+    EXPECT_EQ(u.UpperList()->List().GetRowCount(), 3);
   }
   EXPECT_TRUE(met) << "no draw landed on the output zone list";
+}
+
+// The other program's renumbering delete takes the row before the user's,
+// and its delete the user's own; the row after the user's then takes its
+// number: a choice drawn from the list's first row (for the renumbering
+// delete) or its last starts one row later or earlier. (The user then
+// declines the Delete.)
+TEST_F(RandomGap, ARenumberingDeleteInTheGapLeavesARowBeforeAndAfterTheUsersRow) {
+  ASSERT_NO_FATAL_FAILURE(OpenJob2());
+  std::string path;
+  for (Item i : u.Items())
+    if (dynamic_cast<CZQNodeOptZn*>(u.NodeOf(i))) path = u.PathOf(i);
+  ASSERT_FALSE(path.empty());
+  for (const char* change : {"renumber", "delete"}) {
+    SZQStep s;
+    s.verb = "gap-list-delete";
+    for (const auto& [k, v] : std::vector<std::pair<std::string, std::string>>{
+             {"item", path}, {"sort", "none"}, {"rows", change == std::string("renumber") ? "#0" : "#3"},
+             {"answers", "n"}, {"by", "menu"}, {"version", "none"}, {"at", "before"}, {"change", change},
+             {"seed", "7"}, {"grow", "list-add"}, {"grow.count", change == std::string("renumber") ? "3" : "1"}})
+      s.Set(k, v);
+    const SZQStepOutcome out = ZQRunStepNow(u, s);
+    ASSERT_TRUE(out.found.empty()) << s.Text(true);
+    EXPECT_EQ(s.Get("other"), "list-delete") << change;
+    if (change == std::string("renumber")) {
+      EXPECT_EQ(s.Get("rows"), "1") << s.Text(true);
+      EXPECT_EQ(s.Get("other.rows"), "0") << s.Text(true);
+    } else {
+      // Four zones again, the last one drawn: the one before it, and the
+      // other program deletes it.
+      EXPECT_EQ(s.Get("rows"), "2") << s.Text(true);
+      EXPECT_EQ(s.Get("other.rows"), "2") << s.Text(true);
+    }
+  }
 }
 
 }  // namespace

@@ -153,10 +153,12 @@ bool ShowsForm(CZQRandomUser& u, Item item) {
 // adders and circuit lists but one output zone list, and a draw among the
 // items meets the rare kinds seldom. The kind first, then an item of it;
 // mostly one whose list shows two rows or more, where another program can
-// take a row's place while the user's row still shows: a few items of the
-// kind tried in turn, and where none shows two rows (most jobs' output zone
-// list shows one zone) the other program adds a row to the item first
-// ("grow"), so that the kind keeps its share of the steps in the gap.
+// take a row's place while the user's row still shows (a row before the
+// user's to delete, the user's, and one after it to take its number): a few
+// items of the kind tried in turn, and where none shows three rows (most
+// jobs' output zone list shows one zone) the other program adds rows to the
+// item first ("grow"), so that the kind keeps its share of the steps in the
+// gap.
 void PickListKind(CZQRandomUser& u, SZQStep& s) {
   if (!s.IsOpen("item")) return;
   std::map<std::string, std::vector<Item>> byKind;
@@ -176,7 +178,7 @@ void PickListKind(CZQRandomUser& u, SZQStep& s) {
     for (size_t k = 0; k < std::min<size_t>(4, items.size()); ++k) {
       const Item tried = items[(first + k) % items.size()];
       ZQRunCommand([&] { u.Select(tried); });
-      if (const CZQVwBaseList* list = u.UpperList(); list && list->List().GetRowCount() >= 2) {
+      if (const CZQVwBaseList* list = u.UpperList(); list && list->List().GetRowCount() >= 3) {
         item = tried;
         grow = false;
         break;
@@ -184,7 +186,12 @@ void PickListKind(CZQRandomUser& u, SZQStep& s) {
     }
   }
   s.Set("item", u.PathOf(item));
-  if (grow) s.Set("grow", "list-add");
+  if (grow) {
+    ZQRunCommand([&] { u.Select(item); });
+    const CZQVwBaseList* list = u.UpperList();
+    s.Set("grow", "list-add");
+    s.Set("grow.count", std::to_string(3 - std::min(2, list ? list->List().GetRowCount() : 0)));
+  }
 }
 
 bool RunOther(CZQRandomUser& u, SZQStep& request, SZQStepOutcome& out);
@@ -196,9 +203,11 @@ SZQStep InsertStep(const std::string& item, const std::string& rows, const std::
 bool Grow(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
   if (s.Get("grow", "none") == "none") return true;
   SZQStep request = ZQStepPart(s, "grow");
-  if (request.args.empty()) {
+  if (!request.Has("item")) {
     auto pick = ZQSeededPick(static_cast<unsigned>(s.GetInt("seed")) + 1);
+    const std::string count = request.Get("count", "1");
     request = InsertStep(s.Get("item"), "none", [&] { return "#" + std::to_string(pick(10000)); });
+    request.Set("count", count);
   }
   const bool ran = RunOther(u, request, out);
   s.Set("grow", request.verb);
@@ -221,17 +230,24 @@ CZQVwBaseList* FillList(CZQRandomUser& u, SZQStep& s, SShown& sh, bool again, bo
     std::vector<int> rows;
     CZQVwBaseList* list = ZQShowListRows(u, s, &rows, wanted);
     if (!list || (needRows && rows.empty())) return nullptr;
-    // The other program's renumbering delete takes the row before the first
-    // one chosen: a choice drawn from the list's first row starts a row
-    // later, where the list has one.
-    if (drawnRows && s.Get("change") == "renumber" && !rows.empty() && rows.front() == 0 &&
-        rows.back() + 1 < list->List().GetRowCount()) {
-      for (int& r : rows) ++r;
-      ZQRunCommand([&] { u.SelectRows(rows); });
-      s.Set("rows", Joined(rows));
-      s.note = u.RowNames(rows);
-      list = u.UpperList();
-      if (!list) return nullptr;
+    // The other program's delete of the rows chosen, or of the row before
+    // the first one (a renumbering delete), leaves the user's rows stale
+    // where a row follows them, whose item then takes their numbers: a
+    // choice drawn is moved, as it is, to leave a row after it (and one
+    // before it for a renumbering delete) where the list has them.
+    const std::string change = s.Get("change");
+    if (drawnRows && !rows.empty() && (change == "renumber" || change == "delete")) {
+      const int lo = change == "renumber" ? 1 : 0, hi = list->List().GetRowCount() - 2;
+      int shift = rows.front() < lo ? lo - rows.front() : 0;
+      if (rows.back() + shift > hi) shift = hi - rows.back();
+      if (shift != 0 && rows.front() + shift >= lo) {
+        for (int& r : rows) r += shift;
+        ZQRunCommand([&] { u.SelectRows(rows); });
+        s.Set("rows", Joined(rows));
+        s.note = u.RowNames(rows);
+        list = u.UpperList();
+        if (!list) return nullptr;
+      }
     }
     sh.item = s.Get("item");
     sh.view = list->GetClassName();
