@@ -408,7 +408,9 @@ std::vector<SAct> MakeActs() {
                     ZQRunCommand([&] {
                       if (CZQVwBaseList* list = u.UpperList()) list->OnKeyDelete();
                     });
-                    return true;
+                    // The key in a list without a Delete of its own only
+                    // beeps, as its command is off: nothing ran to judge.
+                    return sh.enabled;
                   }});
   // A cell edited in place: its editor opened (a drop-down filled), the
   // value chosen, then stored as the editor ends.
