@@ -47,6 +47,21 @@ protected:
     return nullptr;
   }
   std::string Path() const { return u.copy.JobDbPath(); }
+  // Opens version 1 of job 2 (not loaded on a panel: it takes edits).
+  void OpenJob2() {
+    SZQStep open;
+    open.verb = "open";
+    open.Set("job", "2 " + Description(2));
+    open.Set("version", "1");
+    ZQRunStepNow(u, open);
+    ASSERT_EQ(u.doc.GetOpenJobID(), 2);
+  }
+  // The output zones of a version, by number: their process types and tags.
+  std::vector<std::vector<std::string>> Zones(int job, int version) {
+    CZQSqliteDb db(Path(), true);
+    return db.Rows("SELECT ProcessType, Tag FROM OutputZones WHERE JobID = ?1 AND VersionNo = ?2 ORDER BY CktNo",
+                   {job, version});
+  }
 
   CZQRandomUser u;
 };
@@ -129,6 +144,102 @@ TEST_F(RandomGap, PanesThatShowWhatAnotherProgramDeletedAreToldUntilFilledAgain)
   EXPECT_NE(stale[0].find("CZQVwOptZn"), std::string::npos) << stale[0];
   ZQRunCommand([&] { u.doc.RefreshAll(); });
   EXPECT_EQ(ZQPanesNotAsItStands(u), std::vector<std::string>{});
+}
+
+// The output zone list's Add runs its dialog as the window does: the type
+// and the number of zones chosen are added after the zones there.
+TEST_F(RandomGap, TheOutputZoneListsAddAddsTheZonesChosenInItsDialog) {
+  ASSERT_NO_FATAL_FAILURE(OpenJob2());
+  std::string path;
+  for (Item i : u.Items())
+    if (dynamic_cast<CZQNodeOptZn*>(u.NodeOf(i))) path = u.PathOf(i);
+  ASSERT_FALSE(path.empty());
+  const std::vector<std::vector<std::string>> before = Zones(2, 1);
+  ASSERT_EQ(before.size(), 1u);
+  SZQStep add;
+  add.verb = "list-add";
+  add.Set("item", path);
+  add.Set("sort", "none");
+  add.Set("rows", "none");
+  add.Set("type", "Relay");
+  add.Set("count", "2");
+  add.Set("answers", "yyyy");
+  const SZQStepOutcome out = ZQRunStepNow(u, add);
+  EXPECT_TRUE(out.found.empty());
+  const std::vector<std::vector<std::string>> after = Zones(2, 1);
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after.front(), before.front());
+  for (size_t z = 1; z < 3; ++z) EXPECT_EQ(after[z].at(0), "15") << "zone " << z;
+  ASSERT_TRUE(u.UpperList());
+  EXPECT_EQ(u.UpperList()->List().GetRowCount(), 3);
+}
+
+// A step in the gap on a list draws the kind of list first; where its list
+// shows fewer than three rows, the other program adds rows before the fill,
+// so that its change can leave the user's row stale while the list still
+// shows it (a row before the user's to delete, one after it to take its
+// number). Job 2 has one output zone: the draw that lands on the output
+// zone list shows three, and the step holds the other program's Add to
+// replay it.
+TEST_F(RandomGap, AListOfOneRowDrawnForTheGapGetsAnotherProgramsRowFirst) {
+  ASSERT_NO_FATAL_FAILURE(OpenJob2());
+  ASSERT_EQ(Zones(2, 1).size(), 1u);
+  bool met = false;
+  for (int drawn = 1; drawn < 80 && !met; ++drawn) {
+    if (drawn % 4 == 0) continue;
+    SZQStep s;
+    s.verb = "gap-list-delete";
+    for (const auto& [k, v] : std::vector<std::pair<std::string, std::string>>{
+             {"item", "#" + std::to_string(drawn)}, {"sort", "none"}, {"rows", "#1"}, {"answers", "n"},
+             {"by", "menu"}, {"version", "none"}, {"at", "before"}, {"change", "compact"}, {"seed", "7"}})
+      s.Set(k, v);
+    const SZQStepOutcome out = ZQRunStepNow(u, s);
+    ASSERT_TRUE(out.found.empty()) << s.Text(true);
+    if (s.Get("item").find("Output Zone") == std::string::npos) continue;
+    met = true;
+    EXPECT_EQ(s.Get("grow"), "list-add");
+    EXPECT_EQ(s.Get("grow.item"), s.Get("item"));
+    EXPECT_TRUE(s.Has("grow.type"));
+    EXPECT_EQ(s.Get("grow.count"), "2");
+    EXPECT_EQ(Zones(2, 1).size(), 3u);
+    ASSERT_TRUE(u.UpperList());
+    EXPECT_EQ(u.UpperList()->List().GetRowCount(), 3);
+  }
+  EXPECT_TRUE(met) << "no draw landed on the output zone list";
+}
+
+// The other program's renumbering delete takes the row before the user's,
+// and its delete the user's own; the row after the user's then takes its
+// number: a choice drawn from the list's first row (for the renumbering
+// delete) or its last starts one row later or earlier. (The user then
+// declines the Delete.)
+TEST_F(RandomGap, ARenumberingDeleteInTheGapLeavesARowBeforeAndAfterTheUsersRow) {
+  ASSERT_NO_FATAL_FAILURE(OpenJob2());
+  std::string path;
+  for (Item i : u.Items())
+    if (dynamic_cast<CZQNodeOptZn*>(u.NodeOf(i))) path = u.PathOf(i);
+  ASSERT_FALSE(path.empty());
+  for (const char* change : {"renumber", "delete"}) {
+    SZQStep s;
+    s.verb = "gap-list-delete";
+    for (const auto& [k, v] : std::vector<std::pair<std::string, std::string>>{
+             {"item", path}, {"sort", "none"}, {"rows", change == std::string("renumber") ? "#0" : "#3"},
+             {"answers", "n"}, {"by", "menu"}, {"version", "none"}, {"at", "before"}, {"change", change},
+             {"seed", "7"}, {"grow", "list-add"}, {"grow.count", change == std::string("renumber") ? "3" : "1"}})
+      s.Set(k, v);
+    const SZQStepOutcome out = ZQRunStepNow(u, s);
+    ASSERT_TRUE(out.found.empty()) << s.Text(true);
+    EXPECT_EQ(s.Get("other"), "list-delete") << change;
+    if (change == std::string("renumber")) {
+      EXPECT_EQ(s.Get("rows"), "1") << s.Text(true);
+      EXPECT_EQ(s.Get("other.rows"), "0") << s.Text(true);
+    } else {
+      // Four zones again, the last one drawn: the one before it, and the
+      // other program deletes it.
+      EXPECT_EQ(s.Get("rows"), "2") << s.Text(true);
+      EXPECT_EQ(s.Get("other.rows"), "2") << s.Text(true);
+    }
+  }
 }
 
 }  // namespace

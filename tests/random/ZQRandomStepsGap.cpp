@@ -106,6 +106,8 @@ struct SShown {
   Item target = nullptr;
   int onto = -1;
   int effect = 0;
+  // Where the other program's findings of the fill go.
+  SZQStepOutcome* out = nullptr;
 };
 
 struct SAct {
@@ -151,8 +153,12 @@ bool ShowsForm(CZQRandomUser& u, Item item) {
 // adders and circuit lists but one output zone list, and a draw among the
 // items meets the rare kinds seldom. The kind first, then an item of it;
 // mostly one whose list shows two rows or more, where another program can
-// take a row's place while the user's row still shows (a few kinds tried in
-// turn, else the first).
+// take a row's place while the user's row still shows (a row before the
+// user's to delete, the user's, and one after it to take its number): a few
+// items of the kind tried in turn, and where none shows three rows (most
+// jobs' output zone list shows one zone) the other program adds rows to the
+// item first ("grow"), so that the kind keeps its share of the steps in the
+// gap.
 void PickListKind(CZQRandomUser& u, SZQStep& s) {
   if (!s.IsOpen("item")) return;
   std::map<std::string, std::vector<Item>> byKind;
@@ -163,21 +169,52 @@ void PickListKind(CZQRandomUser& u, SZQStep& s) {
   }
   if (byKind.empty()) return;
   const unsigned drawn = s.OpenIndex("item");
-  const auto itemOf = [&](unsigned k) {
-    const auto kind = std::next(byKind.begin(), static_cast<long>(k % byKind.size()));
-    return kind->second[(drawn / byKind.size()) % kind->second.size()];
-  };
-  Item item = itemOf(drawn);
-  if (drawn % 4 != 0)
-    for (unsigned k = 0; k < std::min<size_t>(4, byKind.size()); ++k) {
-      const Item tried = itemOf(drawn + k);
+  const std::vector<Item>& items = std::next(byKind.begin(), static_cast<long>(drawn % byKind.size()))->second;
+  const size_t first = (drawn / byKind.size()) % items.size();
+  Item item = items[first];
+  bool grow = false;
+  if (drawn % 4 != 0) {
+    grow = true;
+    for (size_t k = 0; k < std::min<size_t>(4, items.size()); ++k) {
+      const Item tried = items[(first + k) % items.size()];
       ZQRunCommand([&] { u.Select(tried); });
-      if (const CZQVwBaseList* list = u.UpperList(); list && list->List().GetRowCount() >= 2) {
+      if (const CZQVwBaseList* list = u.UpperList(); list && list->List().GetRowCount() >= 3) {
         item = tried;
+        grow = false;
         break;
       }
     }
+  }
   s.Set("item", u.PathOf(item));
+  if (grow) {
+    ZQRunCommand([&] { u.Select(item); });
+    const CZQVwBaseList* list = u.UpperList();
+    s.Set("grow", "list-add");
+    s.Set("grow.count", std::to_string(3 - std::min(2, list ? list->List().GetRowCount() : 0)));
+  }
+}
+
+bool RunOther(CZQRandomUser& u, SZQStep& request, SZQStepOutcome& out);
+SZQStep InsertStep(const std::string& item, const std::string& rows, const std::function<std::string()>& open);
+
+// The other program's row added to the list of the step's item before the
+// user's fill ("grow"): made now, or the step's own when replayed; written
+// into the step ("grow.*"). False when the other program met a finding.
+bool Grow(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
+  if (s.Get("grow", "none") == "none") return true;
+  SZQStep request = ZQStepPart(s, "grow");
+  if (!request.Has("item")) {
+    auto pick = ZQSeededPick(static_cast<unsigned>(s.GetInt("seed")) + 1);
+    const std::string count = request.Get("count", "1");
+    request = InsertStep(s.Get("item"), "none", [&] { return "#" + std::to_string(pick(10000)); });
+    request.Set("count", count);
+  }
+  const bool ran = RunOther(u, request, out);
+  s.Set("grow", request.verb);
+  for (const auto& [k, v] : request.args) s.Set("grow." + k, v);
+  if (!out.found.empty()) return false;
+  if (ran) ZQRunCommand([&] { u.doc.RefreshAll(); });
+  return true;
 }
 
 // The list of the step's item with its rows: chosen as a list step chooses
@@ -188,9 +225,30 @@ CZQVwBaseList* FillList(CZQRandomUser& u, SZQStep& s, SShown& sh, bool again, bo
                         EZQRowsWanted wanted = EZQRowsWanted::Any, bool rowsTell = true) {
   if (!again) {
     if (wanted == EZQRowsWanted::Any) PickListKind(u, s);
+    if (sh.out && !Grow(u, s, *sh.out)) return nullptr;
+    const bool drawnRows = s.IsOpen("rows");
     std::vector<int> rows;
     CZQVwBaseList* list = ZQShowListRows(u, s, &rows, wanted);
     if (!list || (needRows && rows.empty())) return nullptr;
+    // The other program's delete of the rows chosen, or of the row before
+    // the first one (a renumbering delete), leaves the user's rows stale
+    // where a row follows them, whose item then takes their numbers: a
+    // choice drawn is moved, as it is, to leave a row after it (and one
+    // before it for a renumbering delete) where the list has them.
+    const std::string change = s.Get("change");
+    if (drawnRows && !rows.empty() && (change == "renumber" || change == "delete")) {
+      const int lo = change == "renumber" ? 1 : 0, hi = list->List().GetRowCount() - 2;
+      int shift = rows.front() < lo ? lo - rows.front() : 0;
+      if (rows.back() + shift > hi) shift = hi - rows.back();
+      if (shift != 0 && rows.front() + shift >= lo) {
+        for (int& r : rows) r += shift;
+        ZQRunCommand([&] { u.SelectRows(rows); });
+        s.Set("rows", Joined(rows));
+        s.note = u.RowNames(rows);
+        list = u.UpperList();
+        if (!list) return nullptr;
+      }
+    }
     sh.item = s.Get("item");
     sh.view = list->GetClassName();
     sh.rows = rows;
@@ -338,7 +396,7 @@ bool FillForm(CZQRandomUser& u, SZQStep& s, SShown& sh, bool again, bool buttons
 std::vector<SAct> MakeActs() {
   std::vector<SAct> acts;
   // Delete of rows of the list above: its menu command, or the Delete key.
-  acts.push_back({"list-delete", 2, "list-delete", ECat::List, true, true,
+  acts.push_back({"list-delete", 3, "list-delete", ECat::List, true, true,
                   [](CZQRandomUser& u, SZQStep& s, SShown& sh, bool again) {
                     if (!FillList(u, s, sh, again, true)) return false;
                     NoteState(u, sh, ZQCmd::DeleteItem);
@@ -350,7 +408,9 @@ std::vector<SAct> MakeActs() {
                     ZQRunCommand([&] {
                       if (CZQVwBaseList* list = u.UpperList()) list->OnKeyDelete();
                     });
-                    return true;
+                    // The key in a list without a Delete of its own only
+                    // beeps, as its command is off: nothing ran to judge.
+                    return sh.enabled;
                   }});
   // A cell edited in place: its editor opened (a drop-down filled), the
   // value chosen, then stored as the editor ends.
@@ -720,6 +780,25 @@ std::string ColumnAmong(CZQRandomUser& u, const std::vector<std::string>& header
 
 // The other program's step for the change the step draws, on what the user
 // was shown.
+// The other program's Add of one row to the list of the item, after the
+// row given (or at the list's end), its choices open.
+SZQStep InsertStep(const std::string& item, const std::string& rows, const std::function<std::string()>& open) {
+  SZQStep r;
+  r.verb = "list-add";
+  r.Set("answers", "yyyy");
+  r.Set("item", item);
+  r.Set("sort", "none");
+  r.Set("rows", rows);
+  for (const char* k : {"device", "option", "process", "address", "type"}) r.Set(k, open());
+  r.Set("count", "1");
+  r.Set("withbase", "0");
+  r.Set("number", "2");
+  r.Set("tag", "Other program");
+  r.Set("line1", "Other program");
+  r.Set("line2", "");
+  return r;
+}
+
 SZQStep ChangeStep(CZQRandomUser& u, const SZQStep& s, const SShown& sh, ECat cat) {
   const std::string kind = s.Get("change");
   auto pick = ZQSeededPick(static_cast<unsigned>(s.GetInt("seed")));
@@ -756,15 +835,7 @@ SZQStep ChangeStep(CZQRandomUser& u, const SZQStep& s, const SShown& sh, ECat ca
       r.verb = "list-delete";
       r.Set("rows", other >= 0 ? std::to_string(other) : open());
     } else if (kind == "insert") {
-      r.verb = "list-add";
-      r.Set("rows", first >= 0 ? chosen : std::string("none"));
-      for (const char* k : {"device", "option", "process", "address", "type"}) r.Set(k, open());
-      r.Set("count", "1");
-      r.Set("withbase", "0");
-      r.Set("number", "2");
-      r.Set("tag", "Other program");
-      r.Set("line1", "Other program");
-      r.Set("line2", "");
+      r = InsertStep(sh.item, first >= 0 ? chosen : std::string("none"), open);
     } else if (kind == "move" && sh.view == "CZQVwDisplayAdder") {
       r.verb = "drop-items";
       r.Set("rows", chosen);
@@ -903,6 +974,16 @@ bool Says(const std::vector<CZQScriptedPrompt::Shown>& shown, size_t from) {
   return false;
 }
 
+// The refusal of a text typed in a form, as the form reads it from its
+// field (an exclamation of its own, not one of the string table).
+bool RefusedItsText(const std::vector<CZQScriptedPrompt::Shown>& shown, size_t from) {
+  for (size_t i = from; i < shown.size(); ++i)
+    if (shown[i].stringId == -1 && (shown[i].style & ZQ_MB_TYPEMASK) == ZQ_MB_OK &&
+        (shown[i].style & ZQ_MB_ICONMASK) == ZQ_MB_ICONEXCLAMATION)
+      return true;
+  return false;
+}
+
 std::string FirstLines(const std::vector<std::string>& lines, size_t count) {
   std::string text;
   for (size_t i = 0; i < lines.size() && i < count; ++i) text += (text.empty() ? "" : "\n") + lines[i];
@@ -945,6 +1026,7 @@ void Gap(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out, const SAct& act) {
     if (!u.doc.IsJobOpen() || u.doc.IsLocked()) return;
   }
   SShown sh;
+  sh.out = &out;
   sh.job = u.doc.GetOpenJobID();
   sh.version = u.doc.GetOpenVersionNo();
   const std::string at = act.cat == ECat::Chooser ? std::string("dialog") : s.Get("at", "before");
@@ -1006,7 +1088,13 @@ void Gap(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out, const SAct& act) {
   // tells the program nothing: the version the other program deleted stays
   // shown until the user opens a job again, as after the second program's
   // own steps.
-  if (!ran)
+  //
+  // A form's text refused as it stands ("Please enter an integer.", a text
+  // too long) is read from the field alone: nothing of the job is read or
+  // written, the form keeps the version shown and puts the focus back in
+  // the field, and the user's next edit meets the gate. The user who met
+  // the refusal opens a job again where that version is gone.
+  if (!ran || (act.cat == ECat::Form && RefusedItsText(u.prompt.GetShown(), from)))
     if (const std::string reopened = ZQReopenWhenGone(u); !reopened.empty()) s.note += "; " + reopened;
   // Without a change of the other program the action is an ordinary one,
   // which the oracles of every step judge.
@@ -1054,6 +1142,19 @@ void Gap(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out, const SAct& act) {
     return tellStale();
   }
   ZQRunCommand([&] { u.doc.RefreshAll(); });
+  // Delete Job Version and New Version open another version when they are
+  // done: the user opens the version shown again, where the same command
+  // is played on the job as the other program left it.
+  if ((u.doc.GetOpenJobID() != sh.job || u.doc.GetOpenVersionNo() != sh.version) && act.cat == ECat::Menu &&
+      (sh.command == ZQCmd::DeleteJobVersion || sh.command == ZQCmd::NewVersion))
+    if (const std::string job = ChooserJobText(sh.job); !job.empty()) {
+      SZQStep open;
+      open.verb = "open";
+      open.Set("job", job);
+      open.Set("version", std::to_string(sh.version));
+      ZQRunStepNow(u, open);
+      u.SetStep(&s);
+    }
   if (u.doc.GetOpenJobID() != sh.job || u.doc.GetOpenVersionNo() != sh.version) {
     if (!changes.empty())
       out.found.push_back({"gap-reach", what + ": wrote in another version",
@@ -1121,8 +1222,14 @@ void DrawGap(SZQStep& s, const SAct& act) {
   if (std::string(act.name) == "list-delete") s.Set("by", ZQDraw::Chance(30) ? "key" : "menu");
   // A version loaded on the panel takes no edit: the user makes a new one first.
   if (act.cat != ECat::Chooser) ZQDrawNewVersionIfLocked(s);
+  // A Delete or a store opens no dialog: its gap opens before it or at its
+  // question.
+  const std::string name = act.name;
+  const bool opensDialog =
+      name != "list-delete" && name != "cell" && name != "form" && name != "pane-delete" && name != "tree-delete";
   s.Set("at", act.cat == ECat::Chooser ? std::string("dialog")
-                                       : *rc::gen::weightedElement<std::string>({{6, "before"}, {2, "dialog"}, {2, "question"}}));
+              : opensDialog ? *rc::gen::weightedElement<std::string>({{6, "before"}, {2, "dialog"}, {2, "question"}})
+                            : *rc::gen::weightedElement<std::string>({{6, "before"}, {2, "question"}}));
   s.Set("change", *rc::gen::weightedElement<std::string>({{4, "delete"},
                                                           {4, "renumber"},
                                                           {3, "insert"},

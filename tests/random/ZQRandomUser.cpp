@@ -39,6 +39,8 @@
 #include "views/ZQVwFormAsList.h"
 #include "views/ZQVwJobDetailsBase.h"
 #include "views/ZQVwLEDAnnun.h"
+#include "views/ZQVwOptZn.h"
+#include "views/ZQAddOptZn.h"
 
 // ---- the prompt ----
 
@@ -519,6 +521,19 @@ void CZQRandomUser::ShowNode(CZQNodeBase& node) {
     return;
   }
   m_pUpper = std::move(model);
+  // The window that shows the output zone list runs its Add dialog.
+  if (auto* zones = dynamic_cast<CZQVwOptZn*>(m_pUpper.get()))
+    zones->SetAddDialog([](CZQVwOptZn& view) {
+      SZQStep& s = DialogStep();
+      CZQAddOptZnPresenter p(view.GetNode());
+      std::vector<std::string> types;
+      for (const auto& type : p.Types()) types.push_back(type.first);
+      const int type = ZQPickEntry(s, "type", types);
+      if (type >= 0) p.SelectType(type);
+      const int count = std::min(s.GetInt("count", 1), p.Remaining());
+      ZQRandomDialogShown();
+      if (count > 0) p.OnAdd(count);
+    });
   m_pUpper->CreateOffScreen(&node);
   auto* list = UpperList();
   if (row->shape == EZQViewShape::List && list) {
