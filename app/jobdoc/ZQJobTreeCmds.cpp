@@ -525,7 +525,7 @@ int CZQJobTreeCmds::Drop(Item target, const IZQDataObject& data, int effect) {
       return ZQ_DROP_NONE;  // the drag source keeps its node
     }
     if (format != 0 && (accepted & format) != 0 && CZQOleDataSource::ReadDropData(format, data, keys) > 0) {
-      m_tree.RunOnShownNodes({node}, [&] { node->PasteData(format, keys, effect, -1); });
+      m_tree.DropItems(*node, data, format, keys, effect);
       return effect;
     }
   } catch (const CZQError& e) {
