@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "app/jobdoc/ZQJobTreeCmds.h"
+#include "database/recordsets/SetDisplayFrames.h"
 #include "database/recordsets/SetInputCircuits.h"
+#include "jobmodel/ZQTreeModel.h"
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQVisitorPasteItem.h"
@@ -183,6 +185,50 @@ TEST_F(ShownDropsTest, ADropWhoseDeviceAnotherProgramDeletedWhileItsDialogWasUpW
   EXPECT_TRUE(Refused()) << Shown();
   EXPECT_EQ(before->Diff(Snapshot(1)), Lines{});
   EXPECT_EQ(OnLoop2("Valve Tamper"), 0);
+}
+
+// A display adder dragged onto a display with Shift asks for the Paste
+// Special options; another program deletes the dragged adder while the
+// dialog is up. OK then said so from within the copies, which went on to
+// count them, and the views kept showing the adder that was gone.
+class CAdderDialogWhile : public CZQNoTreeDialogs {
+public:
+  std::optional<DisplayPasteOptions> RunPasteSpecialDisp(uint8_t) override {
+    if (during) during();
+    DisplayPasteOptions options;
+    options.copies = 2;
+    return options;
+  }
+  std::function<void()> during;
+};
+
+TEST_F(ShownDropsTest, AnAdderDroppedWhileAnotherProgramDeletesItInItsDialogWritesNothing) {
+  const Item adder = Find("24 Switch Frame", Find("DL-5000"));
+  ASSERT_NE(adder, nullptr);
+  CZQNodeBase* node = tree.GetModel()->GetNode(adder);
+  CZQMemDataObject dragged;
+  ASSERT_TRUE(CZQOleDataSource::CopyToClipboard(dragged, ZQ_CF_TREE_NODE, {node->GetId()}, node));
+  const Item target = Find("DLM-6400");
+  const int effect = cmds.GetDragOverEffect(target, dragged, true, false);
+  ASSERT_EQ(effect, ZQ_PASTE_SPECIAL);
+  CAdderDialogWhile dialog;
+  std::optional<CZQVersionSnapshot> before;
+  dialog.during = [&] {
+    OtherProgram([](CZQDatabase& db) { CSetDisplayFrames::DeleteFrame(1, 1, 2, 1, &db); });
+    before.emplace(Snapshot(1));
+  };
+  const size_t views = replaced.size();
+  {
+    // The tree's commands with the dialog; the test's own come back after.
+    CZQJobTreeCmds withDialog(tree, dialog);
+    EXPECT_FALSE(User([&] { withDialog.Drop(target, dragged, effect); }));
+  }
+  ASSERT_TRUE(before.has_value()) << "the dialog was not shown";
+  EXPECT_TRUE(Refused()) << Shown();
+  EXPECT_EQ(prompt.GetShown().size(), 1u) << Shown();
+  EXPECT_GT(replaced.size(), views) << "the views were not filled again";
+  EXPECT_EQ(before->Diff(Snapshot(1)), Lines{});
+  EXPECT_EQ(Find("24 Switch Frame", Find("DL-5000")), nullptr);
 }
 
 // Copy (Ctrl+C) and the start of a drag of a row that another program
