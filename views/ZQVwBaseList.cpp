@@ -154,8 +154,8 @@ bool CZQVwBaseList::PutSelection(IZQClipboard& target) {
   const int format = GetCopyFormat();
   if (format == 0 || !HasSelection()) return false;
   // The marks are taken of what the rows hold now: that must be what the
-  // user saw.
-  CheckShownNow();
+  // user saw (of rows the view showed from an open job database).
+  if (GetShown().mark.openSerial != 0) CheckShownNow();
   const std::vector<uint32_t> keys = SelectedKeys();
   return target.SetData(static_cast<uint32_t>(format), ZQItemsData(static_cast<uint32_t>(format), keys, GetNode()));
 }
