@@ -8,6 +8,8 @@
 #include "database/recordsets/SetInputCircuits.h"
 #include "database/recordsets/SetOutputCircuits.h"
 #include "database/recordsets/ZQRecordset.h"
+#include "jobmodel/ZQClipboard.h"
+#include "jobmodel/ZQNodeBase.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "platform/dao/DaoException.h"
 
@@ -20,6 +22,16 @@ uint32_t CircuitMark(const SZQJobVersionKey& v, const SZQLoopItem& item) {
                     ZQFormat("DevAddr = %i", static_cast<int>(item.address))))
     return 0;
   return static_cast<uint32_t>(static_cast<uint16_t>(set.m_DevType)) << 16 | ZQCopyMarkDigest(set.m_Tag);
+}
+
+// The number of the circuit at the item's place; -1 when none stands there.
+template <class Set>
+int CircuitNumberAt(const SZQJobVersionKey& v, const SZQLoopItem& item) {
+  Set set;
+  if (!set.OpenLoop(v.jobID, v.versionNo, static_cast<uint8_t>(item.loop), "",
+                    ZQFormat("DevAddr = %i", static_cast<int>(item.address))))
+    return -1;
+  return set.m_CktNo;
 }
 
 int QueryInt(const std::string& sql) {
@@ -85,4 +97,22 @@ bool ZQCopyMarksStand(const SZQJobVersionKey& v, uint32_t format, const std::vec
   for (size_t k = 0; k < keys.size(); ++k)
     if (ZQCopyMarkOf(v, format, keys[k]) != marks[k]) return false;
   return true;
+}
+
+std::vector<uint8_t> ZQItemsData(uint32_t format, const std::vector<uint32_t>& keys, const CZQNodeBase* source) {
+  return CZQOleDataSource::SetOleData(keys, CZQOleDataSource::MakeHeader(source),
+                                      ZQCopyMarks(CZQNodeBase::OpenVersion(), format, keys));
+}
+
+bool ZQItemsStand(const IZQDataObject& data, uint32_t format, const std::vector<uint32_t>& keys,
+                  EZQItemsTaken taken) {
+  const SZQJobVersionKey v = CZQNodeBase::OpenVersion();
+  if (!ZQCopyMarksStand(v, format, keys, CZQOleDataSource::ReadMarks(data, format))) return false;
+  if (taken != EZQItemsTaken::Dragged || format != ZQ_CF_LOOP_CIRCUITS) return true;
+  // A dragged row showed its circuit's number: the circuit there still has it.
+  return std::all_of(keys.begin(), keys.end(), [&v](uint32_t key) {
+    const SZQLoopItem item = ZQDecodeLoopItem(key);
+    return item.output ? CircuitNumberAt<CSetOutputCircuits>(v, item) == static_cast<int>(item.cktNo)
+                       : CircuitNumberAt<CSetInputCircuits>(v, item) == static_cast<int>(item.cktNo);
+  });
 }

@@ -117,8 +117,7 @@ void CZQNodeBase::PasteFromClipboard(int mode) {
     if (CZQOleDataSource::ReadClipboard(*clipboard, mask, keys) == 0) return;
     const uint32_t format = CZQOleDataSource::FindFormat(mask, *clipboard);
     // Keys that name items by their place take only the items the copy saw there.
-    if (!ZQCopyMarksStand(OpenVersion(), format, keys, CZQOleDataSource::ReadMarks(*clipboard, format)))
-      throw CZQError(ZQERR_SOURCE_DELETED, "", "");
+    if (!ZQItemsStand(*clipboard, format, keys, EZQItemsTaken::Copied)) throw CZQError(ZQERR_SOURCE_DELETED, "", "");
     PasteData(format, keys, mode, -1);
   } catch (const CZQError& e) {
     // A paste refused because another program changed what it was to go

@@ -214,6 +214,9 @@ int ZQRunPasteCopies(int copies, const std::function<void(CZQVisitorPasteItem&)>
       trans.Commit();
       ++made;
     } catch (const CZQError& e) {
+      // Another program changed what the paste was to read or go into: the
+      // command ends, and the command loop shows the job as it stands.
+      if (e.GetCode() == ZQERR_CHANGED_ELSEWHERE) throw;
       e.ReportError();
       ZQReportCopiesMade(copies, made);
       break;

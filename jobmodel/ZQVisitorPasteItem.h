@@ -85,6 +85,8 @@ private:
 // Runs `copies` copies, each in its own transaction with a fresh visitor that
 // `walk` hands to the source's Accept, and that then finishes its walk. A CZQError rolls back the copy in
 // progress, is shown and ends the run; with more than one copy requested
-// message 180 then reports the copies made. Returns the copies made.
+// message 180 then reports the copies made; a refusal because another
+// program changed the job (ZQERR_CHANGED_ELSEWHERE, which comes before the
+// first write) passes on to the command loop. Returns the copies made.
 int ZQRunPasteCopies(int copies, const std::function<void(CZQVisitorPasteItem&)>& walk,
                      const std::function<std::unique_ptr<CZQVisitorPasteItem>()>& makeVisitor);

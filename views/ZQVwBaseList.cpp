@@ -146,12 +146,18 @@ std::vector<uint32_t> CZQVwBaseList::SelectedKeys() const {
 bool CZQVwBaseList::HasSelection() const { return !SelectedKeys().empty(); }
 
 void CZQVwBaseList::CopySelection() {
-  const int format = GetCopyFormat();
-  const std::vector<uint32_t> keys = SelectedKeys();
   IZQNodeDocument* doc = GetDocument();
-  if (format == 0 || keys.empty() || !doc || !doc->GetClipboard()) return;
-  CZQOleDataSource::CopyToClipboard(*doc->GetClipboard(), static_cast<uint32_t>(format), keys, GetNode(),
-                                    ZQCopyMarks(CZQNodeBase::OpenVersion(), static_cast<uint32_t>(format), keys));
+  if (doc && doc->GetClipboard()) PutSelection(*doc->GetClipboard());
+}
+
+bool CZQVwBaseList::PutSelection(IZQClipboard& target) {
+  const int format = GetCopyFormat();
+  if (format == 0 || !HasSelection()) return false;
+  // The marks are taken of what the rows hold now: that must be what the
+  // user saw (of rows the view showed from an open job database).
+  if (GetShown().mark.openSerial != 0) CheckShownNow();
+  const std::vector<uint32_t> keys = SelectedKeys();
+  return target.SetData(static_cast<uint32_t>(format), ZQItemsData(static_cast<uint32_t>(format), keys, GetNode()));
 }
 
 void CZQVwBaseList::Modify() {

@@ -23,6 +23,7 @@
 #include "views/ZQVwBase.h"
 
 class CZQDlgAbort;
+class IZQClipboard;
 class IZQCorrsPane;
 struct SZQCorrsPageRows;
 
@@ -95,6 +96,13 @@ public:
   virtual bool CanAdd() const { return false; }
   // The rows' copy-format bit; 0: the rows cannot be copied.
   virtual int GetCopyFormat() const { return 0; }
+  // Puts what the selected rows carry (their keys behind the header for the
+  // view's node, with the marks of what they showed) into `target` in the
+  // copy format: the clipboard for Copy, the data of a drag. Only from rows
+  // as shown: when another program changed them since the fill, refused
+  // (ZQERR_CHANGED_ELSEWHERE) before anything is taken. False when the list
+  // offers no copy or nothing is selected.
+  bool PutSelection(IZQClipboard& target);
   virtual bool IsItemEditable(int item, int column);
   // Whether the open job is locked (no job open, or the version was loaded
   // on a panel): an edit of several rows at once then ends without a word.

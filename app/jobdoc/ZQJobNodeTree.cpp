@@ -24,6 +24,7 @@
 #include "database/recordsets/ZQJobInfo.h"
 #include "database/recordsets/ZQShownGate.h"
 #include "jobmodel/ZQClipboard.h"
+#include "jobmodel/ZQCopyMarks.h"
 #include "jobmodel/ZQJobData.h"
 #include "jobmodel/ZQNodeBase.h"
 #include "jobmodel/ZQNodeCpu.h"
@@ -835,6 +836,20 @@ int CZQJobNodeTree::GetDropEffect(Item target, const IZQDataObject& data, bool s
   return mask ? CZQOleDataSource::GetDropEffect(mask, data, shift, ctrl) : ZQ_DROP_NONE;
 }
 
+void CZQJobNodeTree::DropItems(CZQNodeBase& node, const IZQDataObject& data, uint32_t format,
+                               const std::vector<uint32_t>& keys, int effect) {
+  // The drag took the items as their list showed them; the drop reads them by
+  // their keys, which another program's delete may have given to other items.
+  const auto stand = [&data, format, &keys] { return ZQItemsStand(data, format, keys, EZQItemsTaken::Dragged); };
+  RunOnShownNodes(
+      {&node},
+      [&] {
+        if (!stand()) throw CZQShownGate::Refusal(std::string());
+        node.PasteData(format, keys, effect, -1);
+      },
+      stand);
+}
+
 int CZQJobNodeTree::Drop(Item target, const IZQDataObject& data, int effect) {
   CZQNodeBase* node = NodeOf(target);
   if (!node || effect == ZQ_DROP_NONE) return ZQ_DROP_NONE;
@@ -849,7 +864,7 @@ int CZQJobNodeTree::Drop(Item target, const IZQDataObject& data, int effect) {
       shown.insert(shown.end(), sources.begin(), sources.end());
       RunOnShownNodes(shown, [&] { m_pasteNodes(sources, *node, effect); });
     } else {
-      RunOnShownNodes({node}, [&] { node->PasteData(format, keys, effect, -1); });
+      DropItems(*node, data, format, keys, effect);
     }
   } catch (const CZQError& e) {
     if (e.GetCode() == ZQERR_CHANGED_ELSEWHERE) throw;

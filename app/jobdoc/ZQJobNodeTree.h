@@ -213,6 +213,13 @@ public:
   // formats to the node's PasteData with target key -1. Returns the effect
   // done; none when refused.
   int Drop(Item target, const IZQDataObject& data, int effect);
+  // Pastes the items of a drop (keys of a format other than tree nodes) into
+  // the node through the gate, and only while they are still what they were
+  // when the drag took them (another program may have deleted or renumbered
+  // them since): otherwise refused, ZQERR_CHANGED_ELSEWHERE, with nothing
+  // written.
+  void DropItems(CZQNodeBase& node, const IZQDataObject& data, uint32_t format, const std::vector<uint32_t>& keys,
+                 int effect);
 
   // Called after the items changed, with the hint.
   std::function<void(long hint)> m_changed;

@@ -386,6 +386,7 @@ int CZQJobTreeCmds::PasteLoopCont(CZQNodeBase& source, CZQNodeBase& target, int 
   if (mode == ZQ_PASTE_SPECIAL) {
     const std::optional<LoopPasteOptions> chosen = m_dialogs.RunPasteSpecial(source.GetCPUNo(), source.GetCPUType());
     if (!chosen) return 0;
+    m_tree.CheckAfterDialog();
     options = *chosen;
   }
   return PasteCpuCopies(m_tree, m_dialogs, source, target, options);
@@ -396,6 +397,7 @@ int CZQJobTreeCmds::PasteSDAnnun(CZQNodeBase& source, CZQNodeBase& target, int m
   if (mode == ZQ_PASTE_SPECIAL) {
     const std::optional<DisplayPasteOptions> chosen = m_dialogs.RunPasteSpecialDisp(source.GetCPUNo());
     if (!chosen) return 0;
+    m_tree.CheckAfterDialog();
     options = *chosen;
   }
   return PasteCpuCopies(m_tree, m_dialogs, source, target, options);
@@ -433,6 +435,7 @@ int CZQJobTreeCmds::PasteDispAdder(CZQNodeDispAdder& source, CZQNodeBase& target
   if (mode == ZQ_PASTE_SPECIAL) {
     const std::optional<DisplayPasteOptions> chosen = m_dialogs.RunPasteSpecialDisp(0);
     if (!chosen) return 0;
+    m_tree.CheckAfterDialog();
     options = *chosen;
   }
   const bool move = mode == ZQ_PASTE_MOVE;
@@ -525,7 +528,7 @@ int CZQJobTreeCmds::Drop(Item target, const IZQDataObject& data, int effect) {
       return ZQ_DROP_NONE;  // the drag source keeps its node
     }
     if (format != 0 && (accepted & format) != 0 && CZQOleDataSource::ReadDropData(format, data, keys) > 0) {
-      m_tree.RunOnShownNodes({node}, [&] { node->PasteData(format, keys, effect, -1); });
+      m_tree.DropItems(*node, data, format, keys, effect);
       return effect;
     }
   } catch (const CZQError& e) {

@@ -174,8 +174,11 @@ void CZQGuiApp::InstallViewDialogs() {
   });
   ZQSetAdderDragSource([] { return ZQCurrentDrag(); });
   // Rows of the lists are dragged as the tree drags its nodes.
-  CZQCtlEditableList::SetDragStarter(
-      [](wxWindow* source, uint32_t format, const std::vector<uint32_t>& keys) { ZQDragItems(source, format, keys); });
+  CZQCtlEditableList::SetDragStarter([](wxWindow* source, uint32_t format, const std::vector<uint8_t>& block) {
+    CZQMemDataObject data;
+    data.SetData(format, block);
+    ZQDragData(source, format, data);
+  });
 }
 
 std::string CZQGuiApp::InstallDefaultDatabase() {

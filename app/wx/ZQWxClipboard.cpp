@@ -114,12 +114,6 @@ namespace {
 const IZQDataObject* s_pDragging = nullptr;  // the drag under way
 }  // namespace
 
-int ZQDragItems(wxWindow* source, uint32_t formatBit, const std::vector<uint32_t>& keys) {
-  CZQMemDataObject data;
-  data.SetData(formatBit, CZQOleDataSource::SetOleData(keys, CZQOleDataSource::MakeHeader(nullptr)));
-  return ZQDragData(source, formatBit, data);
-}
-
 int ZQDragData(wxWindow* source, uint32_t formatBit, const CZQMemDataObject& data) {
   std::vector<uint8_t> block;
   if (!data.GetData(formatBit, block)) return ZQ_DROP_NONE;

@@ -43,12 +43,9 @@ private:
   std::vector<uint8_t> m_data;
 };
 
-// Starts a drag of keys of a format from `source` with the header of the
-// tree's selected node; copy, move and link are allowed. Returns the drop
-// effect (EZQPasteMode); the drop target does all the work.
-int ZQDragItems(wxWindow* source, uint32_t formatBit, const std::vector<uint32_t>& keys);
 // Starts a drag of the data's format (its block as CZQOleDataSource wrote
-// it) from `source`, as ZQDragItems.
+// it) from `source`; copy, move and link are allowed. Returns the drop
+// effect (EZQPasteMode); the drop target does all the work.
 int ZQDragData(wxWindow* source, uint32_t formatBit, const CZQMemDataObject& data);
 // The data of this program's drag under way, for the drop targets to judge
 // while it is dragged over them (the window system hands the data over

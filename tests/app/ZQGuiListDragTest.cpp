@@ -12,6 +12,7 @@
 #include <wx/timer.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "jobmodel/ZQNodeKeys.h"
 #include "tests/app/ZQGuiListWindow.h"
 #include "tests/app/ZQXInput.h"
+#include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQVersionSnapshot.h"
 #include "views/ZQVwDevLoop.h"
 
@@ -62,8 +64,8 @@ protected:
   }
   // Presses on `from`, drags the rows out of the list onto `to` and lets go
   // there once the tree has answered the drag twice (so the drag knows what
-  // a drop there does).
-  void DragTo(const wxPoint& from, const wxPoint& to) {
+  // a drop there does). `whileDragging` runs once the drag is under way.
+  void DragTo(const wxPoint& from, const wxPoint& to, const std::function<void()>& whileDragging = nullptr) {
     auto moveTo = [](wxPoint p) { return [p] { ZQXMovePointer(p.x, p.y); }; };
     auto hovering = [this](bool running) { return [this, running] { return m_pane->IsHoverRunning() == running; }; };
     CMouseScript script({
@@ -73,7 +75,11 @@ protected:
         {nullptr, moveTo(from + wxPoint(0, 6))},
         {nullptr, moveTo(from + wxPoint(0, 9))},
         {nullptr, moveTo(from + wxPoint(0, 12))},
-        {[] { return ZQCurrentDrag() != nullptr; }, moveTo(to)},
+        {[] { return ZQCurrentDrag() != nullptr; },
+         [&] {
+           if (whileDragging) whileDragging();
+           moveTo(to)();
+         }},
         // The tree answered at the point; the next point is sent only once
         // the drag has its answer.
         {hovering(true), moveTo(to + wxPoint(1, 0))},
@@ -133,6 +139,46 @@ TEST_F(ListDragGuiTest, SelectedDevicesDraggedOntoAnotherLoopMoveThere) {
     EXPECT_TRUE(found) << tag;
   }
   EXPECT_TRUE(others.Diff(CZQVersionSnapshot(m_fixture.Path(), 1, 1, true)).empty());
+}
+
+// Another program deletes the dragged device while the drag is under way:
+// the drop onto loop 2 pasted nothing and said nothing. It is refused with
+// one message, no row of the job changes, and the list shows the loop as it
+// stands.
+TEST_F(ListDragGuiTest, ADeviceAnotherProgramDeletesWhileItIsDraggedIsNotDropped) {
+  ShowList(1, "Job1-01", "Loop 1", ZQEditableJob1);
+  const uint32_t dragged = KeyOfTag("Lobby Smoke");
+  SelectRowsOf({dragged});
+  ASSERT_EQ(SelectedKeys(), std::vector<uint32_t>{dragged});
+  const wxTreeItemId loop2 = TreeItem("Loop 2");
+  ASSERT_TRUE(loop2.IsOk());
+  std::optional<CZQVersionSnapshot> before, others;
+  // The sample job is protected: the drop asks to make it writeable.
+  for (int i = 0; i < 4; ++i) m_prompt.Answer(ZQ_IDYES);
+  DragTo(CellOnScreen(m_list->FindItemData(dragged), ZQLoopCol::Tag1), TreeItemOnScreen(loop2), [&] {
+    CZQSqliteDb(m_fixture.Path())
+        .ExecScript("DELETE FROM InputCircuits WHERE JobID = 1 AND VersionNo = 1 AND Tag = 'Lobby Smoke';");
+    before.emplace(m_fixture.Path(), 1, 1);
+    others.emplace(m_fixture.Path(), 1, 1, true);
+  });
+  ZQPump(20);
+  ASSERT_TRUE(before.has_value()) << "the drag did not start";
+  EXPECT_EQ(before->Diff(CZQVersionSnapshot(m_fixture.Path(), 1, 1)), std::vector<std::string>{});
+  EXPECT_EQ(others->Diff(CZQVersionSnapshot(m_fixture.Path(), 1, 1, true)), std::vector<std::string>{});
+  int refusals = 0;
+  for (const auto& shown : m_prompt.GetShown()) {
+    if (shown.stringId == 339) continue;
+    EXPECT_EQ(shown.stringId, 1380) << m_prompt.ShownTexts();
+    ++refusals;
+  }
+  EXPECT_EQ(refusals, 1) << m_prompt.ShownTexts();
+  // The list shown now (the views were filled again).
+  m_view = dynamic_cast<CZQVwBaseListWx*>(m_frame->GetPane(1));
+  ASSERT_TRUE(m_view);
+  m_list = m_view->GetList();
+  ASSERT_TRUE(m_list);
+  for (int r = 0; r < m_list->Model().GetRowCount(); ++r)
+    EXPECT_NE(m_list->Model().GetText(r, ZQLoopCol::Tag1), "Lobby Smoke");
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include "jobmodel/ZQClipboard.h"
+#include "platform/ui/ZQCmdGuard.h"
 #include "tests/random/ZQRandomUser.h"
+#include "views/ZQVwBaseList.h"
 
 namespace ZQDraw {
 
@@ -213,4 +216,10 @@ void ZQNoCopyFirst(SZQStep& s, const std::string& prefix) {
     if (k.compare(0, part.size(), part) == 0) keys.push_back(k);
   for (const std::string& k : keys) s.Remove(k);
   s.Set(prefix + "copy", "none");
+}
+
+bool ZQTakeDragData(CZQVwBaseList& list, IZQClipboard& data) {
+  bool taken = false;
+  ZQRunCommand([&] { taken = list.PutSelection(data); });
+  return taken;
 }

@@ -15,6 +15,8 @@
 #include "tests/random/ZQRandomStep.h"
 
 class CZQRandomUser;
+class CZQVwBaseList;
+class IZQClipboard;
 
 // What a step's run tells the oracles.
 struct SZQStepOutcome {
@@ -116,6 +118,11 @@ void ZQCopyFirstIfNothing(CZQRandomUser& u, SZQStep& s, const std::function<bool
 // A paste that copies nothing first: the part under `prefix` ("paste." for
 // a paste that is a part itself) set to "none".
 void ZQNoCopyFirst(SZQStep& s, const std::string& prefix = std::string());
+
+// A drag of a list's selected rows takes their data as the list's window
+// does when the user presses on them and moves (CZQVwBaseList::PutSelection,
+// through the window's guard of errors); false when nothing is taken.
+bool ZQTakeDragData(CZQVwBaseList& list, IZQClipboard& data);
 
 // The kinds' parts, each in its own file.
 void ZQAddDocSteps(std::vector<SZQStepKind>& kinds);

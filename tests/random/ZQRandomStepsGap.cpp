@@ -514,11 +514,9 @@ std::vector<SAct> MakeActs() {
                   [](CZQRandomUser& u, SZQStep& s, SShown& sh, bool again) {
                     CZQVwBaseList* list = FillList(u, s, sh, again, true, EZQRowsWanted::Copied);
                     if (!list || list->GetCopyFormat() == 0) return false;
-                    const std::vector<uint32_t> keys = list->List().GetSelectedItemData();
                     sh.data.Clear();
-                    if (keys.empty() || !CZQOleDataSource::CopyToClipboard(sh.data, static_cast<uint32_t>(list->GetCopyFormat()),
-                                                                          keys, list->GetNode()))
-                      return false;
+                    // The data the list's drag carries, taken as the list takes them.
+                    if (!ZQTakeDragData(*list, sh.data)) return false;
                     const std::string k = s.Get("keys", "none");
                     const bool shift = k.find("shift") != std::string::npos, ctrl = k.find("ctrl") != std::string::npos;
                     sh.target = u.PickItem(s, "target", [&](Item i) {
@@ -545,12 +543,8 @@ std::vector<SAct> MakeActs() {
                           });
                     auto* adder = dynamic_cast<CZQVwDisplayAdder*>(FillList(u, s, sh, again, true));
                     if (!adder) return false;
-                    const std::vector<uint32_t> keys = adder->List().GetSelectedItemData();
                     sh.data.Clear();
-                    if (keys.empty() ||
-                        !CZQOleDataSource::CopyToClipboard(sh.data, static_cast<uint32_t>(adder->GetCopyFormat()), keys,
-                                                           adder->GetNode()))
-                      return false;
+                    if (!ZQTakeDragData(*adder, sh.data)) return false;
                     const std::string k = s.Get("keys", "none");
                     const bool shift = k == "shift", ctrl = k == "ctrl";
                     std::vector<std::string> rows;

@@ -473,11 +473,8 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                      CZQVwBaseList* list = ShowRows(u, s, nullptr, prefer);
                      if (!list || list->GetCopyFormat() == 0) return;
                      const std::vector<uint32_t> keys = list->List().GetSelectedItemData();
-                     if (keys.empty()) return;
                      CZQMemDataObject data;
-                     if (!CZQOleDataSource::CopyToClipboard(data, static_cast<uint32_t>(list->GetCopyFormat()), keys,
-                                                           list->GetNode()))
-                       return;
+                     if (!ZQTakeDragData(*list, data)) return;
                      const std::string k = s.Get("keys", "none");
                      const bool shift = k.find("shift") != std::string::npos, ctrl = k.find("ctrl") != std::string::npos;
                      Item target = u.PickItem(s, "target", [&](Item i) {
@@ -521,9 +518,7 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                      if (!adder) return;
                      const std::vector<uint32_t> keys = adder->List().GetSelectedItemData();
                      CZQMemDataObject data;
-                     if (keys.empty() || !CZQOleDataSource::CopyToClipboard(data, static_cast<uint32_t>(adder->GetCopyFormat()),
-                                                                           keys, adder->GetNode()))
-                       return;
+                     if (!ZQTakeDragData(*adder, data)) return;
                      const std::string k = s.Get("keys", "none");
                      const bool shift = k == "shift", ctrl = k == "ctrl";
                      std::vector<std::string> rows;

@@ -5,6 +5,7 @@
 #include <wx/menu.h>
 
 #include "core/ZQConfigApp.h"
+#include "jobmodel/ZQClipboard.h"
 #include "platform/ui/wx/ZQWxMenus.h"
 
 CZQCtlBaseListVw::CZQCtlBaseListVw(wxWindow* parent, CZQVwBaseList& owner)
@@ -18,6 +19,14 @@ int CZQCtlBaseListVw::FillCombo(int item, int column, CZQCtlLstCombo& combo) {
   const int selection = m_owner.TakeComboSelection();
   if (selection >= 0 && selection < static_cast<int>(combo.GetCount())) combo.SetSelection(selection);
   return n;
+}
+
+bool CZQCtlBaseListVw::DataToDrag(uint32_t& format, std::vector<uint8_t>& block) {
+  // The rows the user pressed on are the model's selection.
+  SyncSelectionFromCtrl();
+  CZQMemDataObject data;
+  format = static_cast<uint32_t>(m_owner.GetCopyFormat());
+  return m_owner.PutSelection(data) && data.GetData(format, block);
 }
 
 CZQVwBaseListWx::CZQVwBaseListWx(wxWindow* parent, IZQCmdTarget* target, std::unique_ptr<CZQVwBaseList> model,

@@ -21,6 +21,8 @@ public:
   }
   const CellEditInfo* GetEditInfo() const override { return m_owner.GetEditInfo(); }
   int GetCopyFormat() const override { return m_owner.GetCopyFormat(); }
+  // The selected rows' data as their copy carries them (CZQVwBaseList::PutSelection).
+  bool DataToDrag(uint32_t& format, std::vector<uint8_t>& block) override;
   bool IsItemEditable(int item, int column) const override { return m_owner.MayEditCell(item, column); }
   int FillCombo(int item, int column, CZQCtlLstCombo& combo) override;
   bool UpdateItemData(int item, int column, int value, const std::string& text) override {

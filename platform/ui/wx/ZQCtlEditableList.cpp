@@ -8,6 +8,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
+#include "platform/ui/ZQCmdGuard.h"
 
 // ---------------------------------------------------------------- the list
 
@@ -142,8 +143,16 @@ void CZQCtlEditableList::OnBeginDrag(wxListEvent& event) {
     event.Skip();
     return;
   }
+  // The rows' data are taken as every command of the user runs: a refusal
+  // (rows another program changed since they were shown) is told, and
+  // nothing is dragged.
+  uint32_t format = 0;
+  std::vector<uint8_t> block;
+  bool taken = false;
+  ZQRunCommand([&] { taken = DataToDrag(format, block); });
+  if (!taken || format == 0) return;
   // The drop target does the work (also removing the sources of a move).
-  Starter()(this, static_cast<uint32_t>(GetCopyFormat()), keys);
+  Starter()(this, format, block);
 }
 
 bool CZQCtlEditableList::EditCell(int item, int column, bool multi) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
@@ -87,13 +88,19 @@ public:
   // The editor of the target has finished with the end action.
   void EditDoneAt(const SEditTarget& target, int action);
 
-  // Starts the drag of the selected rows' keys in the list's copy format
-  // (set once by the program: the list knows no clipboard formats).
-  using DragStarter = std::function<void(wxWindow* source, uint32_t format, const std::vector<uint32_t>& keys)>;
+  // Starts the drag of the data of the selected rows (the block of the
+  // list's copy format, as DataToDrag gives it) (set once by the program:
+  // the list knows no clipboard formats).
+  using DragStarter = std::function<void(wxWindow* source, uint32_t format, const std::vector<uint8_t>& block)>;
   static void SetDragStarter(DragStarter starter);
   // The keys a drag of the list carries now (the selected rows' keys, in
   // their shown order); empty when the list offers no copy format.
   std::vector<uint32_t> KeysToDrag();
+  // What a drag of the selected rows carries: the copy format and its block
+  // (keys with their header, as a copy of the rows puts them on the
+  // clipboard); false: nothing is dragged. A list with a copy format gives
+  // them; it may refuse (a CZQError, shown as every command's).
+  virtual bool DataToDrag(uint32_t& format, std::vector<uint8_t>& block) { return false; }
 
 protected:
   void OnDoubleClick(wxMouseEvent& event);

@@ -1,0 +1,262 @@
+// Rows of a list dragged onto an item of the tree, or copied, after another
+// program on the same job database changed them: the drag takes the rows as
+// the list showed them, and the drop pastes them only while they still stand
+// so. Another program deletes the dragged device, puts another at its
+// address, or deletes an earlier device (the later circuits are numbered
+// down) between the start of the drag and the drop, or while the Paste
+// Special dialog of the drop is up: the drop is refused with one message,
+// nothing is written, the views show the job as it stands, and the same drag
+// then pastes the device chosen. A copy or a drag of rows another program
+// changed since the list was filled is refused before it takes anything.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/jobdoc/ZQJobTreeCmds.h"
+#include "database/recordsets/SetDisplayFrames.h"
+#include "database/recordsets/SetInputCircuits.h"
+#include "jobmodel/ZQTreeModel.h"
+#include "jobmodel/ZQClipboard.h"
+#include "jobmodel/ZQNodeKeys.h"
+#include "jobmodel/ZQVisitorPasteItem.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "tests/app/ZQShownChangeFixture.h"
+#include "views/ZQVwDevLoop.h"
+
+namespace {
+
+using Item = IZQTreeSink::Item;
+using Lines = std::vector<std::string>;
+using Change = std::function<void(CZQDatabase&)>;
+
+// Sample job 1, loop 1: "Lobby Smoke" (circuit 0 at address 1) ... "Valve
+// Tamper" (circuit 5 at 5) ... 10 input circuits; loop 2 holds no input.
+const char* const kWhere = "JobID = 1 AND VersionNo = 1";
+
+void PutAnotherDeviceAtFive(CZQDatabase& db) {
+  CSetInputCircuits::DeleteCircuit(1, 1, 5, &db);
+  db.Execute("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Tag) "
+             "SELECT 1, 1, MAX(CktNo) + 1, 1, 5, 2309, 0, 'Added Elsewhere' FROM InputCircuits WHERE JobID = 1 AND "
+             "VersionNo = 1");
+}
+
+struct SDropCase {
+  const char* name;
+  Change change;          // what another program does after the drag started
+  const char* afterward;  // the device the same drag then pastes
+};
+void PrintTo(const SDropCase& c, std::ostream* os) { *os << c.name; }
+
+const SDropCase kDropCases[] = {
+    {"the device deleted", [](CZQDatabase& db) { CSetInputCircuits::DeleteCircuit(1, 1, 5, &db); }, "Sprinkler Flow"},
+    {"another device put at its address", PutAnotherDeviceAtFive, "Added Elsewhere"},
+    // Valve Tamper stays at address 5; its row showed circuit 5, now 4.
+    {"an earlier device deleted, the circuits numbered down",
+     [](CZQDatabase& db) { CSetInputCircuits::DeleteCircuit(1, 1, 0, &db); }, "Valve Tamper"},
+};
+
+// The Paste Special dialog of a drop with Shift: `during` runs while it is
+// up; OK then pastes one copy without correlations.
+class CDialogWhile : public CZQNoTreeDialogs {
+public:
+  std::optional<LoopPasteOptions> RunPasteSpecialItems(uint32_t, const std::vector<uint32_t>&, int, bool) override {
+    if (during) during();
+    LoopPasteOptions options;
+    options.copies = 1;
+    return options;
+  }
+  std::function<void()> during;
+};
+
+class CDropsFixture : public CZQShownChangeFixture {
+public:
+  CDropsFixture() {
+    Open(1, 1);
+    tree.Select(Find("Loop 1"));
+  }
+  // Presses on the row of the device in the loop list and moves: the data
+  // the drag carries, as the list's window takes them (empty: refused).
+  CZQMemDataObject Drag(const std::string& tag) {
+    tree.Select(Find("Loop 1"));
+    SelectRow(tag, ZQLoopCol::Tag1);
+    CZQMemDataObject data;
+    bool taken = false;
+    EXPECT_TRUE(User([&] { taken = List().PutSelection(data); })) << Shown();
+    EXPECT_TRUE(taken);
+    return data;
+  }
+  // Lets go of the drag over Loop 2 (Ctrl: a copy; Shift: Paste Special), as
+  // the tree's window does; whether the command ran through.
+  bool DropOnLoop2(const CZQMemDataObject& data, bool shift = false) {
+    const Item loop2 = Find("Loop 2");
+    const int effect = cmds.GetDragOverEffect(loop2, data, shift, !shift);
+    EXPECT_NE(effect, ZQ_DROP_NONE);
+    return User([&] { cmds.Drop(loop2, data, effect); });
+  }
+  long long OnLoop2(const std::string& tag) {
+    return Count(std::string("SELECT COUNT(*) FROM InputCircuits WHERE ") + kWhere + " AND LoopNo = 2 AND Tag = '" +
+                 tag + "'");
+  }
+  // Every row the drop changed is one it added for the device on loop 2.
+  void ExpectOnlyAddedOnLoop2(const Lines& changes, const std::string& tag) {
+    ASSERT_FALSE(changes.empty());
+    for (const std::string& line : changes) {
+      EXPECT_NE(line.find("] + "), std::string::npos) << line;
+      if (line.rfind("[InputCircuits]", 0) == 0) {
+        EXPECT_NE(line.find("LoopNo=2,"), std::string::npos) << line;
+        EXPECT_NE(line.find("Tag=" + tag + ","), std::string::npos) << line;
+      }
+    }
+    EXPECT_EQ(OnLoop2(tag), 1);
+  }
+};
+
+struct ShownDropsTest : ::testing::Test, CDropsFixture {};
+class DroppedRowsChangedElsewhereTest : public ::testing::TestWithParam<SDropCase>, public CDropsFixture {};
+
+// The drop after another program's change wrote another device onto loop 2
+// (the one put at the dragged device's address), or said that the source
+// was deleted and left the views as they were, or pasted a row that no
+// longer stood as the list had shown it.
+TEST_P(DroppedRowsChangedElsewhereTest, IsRefusedAndTheSameDragThenPastesTheDeviceChosen) {
+  const CZQMemDataObject dragged = Drag("Valve Tamper");
+  OtherProgram(GetParam().change);
+  const CZQVersionSnapshot before = Snapshot(1), others = Outside(1);
+  const size_t views = replaced.size();
+  EXPECT_FALSE(DropOnLoop2(dragged));
+  EXPECT_TRUE(Refused()) << Shown();
+  EXPECT_EQ(prompt.GetShown().size(), 1u) << Shown();
+  EXPECT_GT(replaced.size(), views) << "the views were not filled again";
+  EXPECT_EQ(before.Diff(Snapshot(1)), Lines{});
+  EXPECT_EQ(others.Diff(Outside(1)), Lines{});
+
+  // The list shows the loop as it stands; the device dragged from there now
+  // is the one pasted.
+  const CZQMemDataObject again = Drag(GetParam().afterward);
+  EXPECT_TRUE(DropOnLoop2(again)) << Shown();
+  EXPECT_FALSE(Refused()) << Shown();
+  ExpectOnlyAddedOnLoop2(before.Diff(Snapshot(1)), GetParam().afterward);
+  EXPECT_EQ(others.Diff(Outside(1)), Lines{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, DroppedRowsChangedElsewhereTest, ::testing::ValuesIn(kDropCases),
+                         [](const ::testing::TestParamInfo<SDropCase>& info) {
+                           std::string name;
+                           for (const char* c = info.param.name; *c; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return name;
+                         });
+
+// A commit of another program that leaves the dragged rows as shown: the
+// drop pastes the device dragged, and says nothing.
+TEST_F(ShownDropsTest, ADropOfRowsAnotherProgramLeftAsShownPastesThem) {
+  const CZQMemDataObject dragged = Drag("Valve Tamper");
+  OtherProgram([](CZQDatabase& db) {
+    db.Execute("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Tag) "
+               "VALUES (1, 1, 15, 1, 30, 2309, 0, 'Added Elsewhere')");
+  });
+  const CZQVersionSnapshot before = Snapshot(1), others = Outside(1);
+  EXPECT_TRUE(DropOnLoop2(dragged)) << Shown();
+  EXPECT_EQ(Shown(), "");
+  ExpectOnlyAddedOnLoop2(before.Diff(Snapshot(1)), "Valve Tamper");
+  EXPECT_EQ(others.Diff(Outside(1)), Lines{});
+}
+
+// With Shift the drop asks for the Paste Special options first; another
+// program deletes the dragged device while the dialog is up. OK then wrote
+// nothing and said nothing.
+TEST_F(ShownDropsTest, ADropWhoseDeviceAnotherProgramDeletedWhileItsDialogWasUpWritesNothing) {
+  const CZQMemDataObject dragged = Drag("Valve Tamper");
+  CDialogWhile dialog;
+  std::optional<CZQVersionSnapshot> before;
+  dialog.during = [&] {
+    OtherProgram([](CZQDatabase& db) { CSetInputCircuits::DeleteCircuit(1, 1, 5, &db); });
+    before.emplace(Snapshot(1));
+  };
+  tree.SetDialogs(&dialog);
+  EXPECT_FALSE(DropOnLoop2(dragged, true));
+  tree.SetDialogs(&dialogs);
+  ASSERT_TRUE(before.has_value()) << "the dialog was not shown";
+  EXPECT_TRUE(Refused()) << Shown();
+  EXPECT_EQ(before->Diff(Snapshot(1)), Lines{});
+  EXPECT_EQ(OnLoop2("Valve Tamper"), 0);
+}
+
+// A display adder dragged onto a display with Shift asks for the Paste
+// Special options; another program deletes the dragged adder while the
+// dialog is up. OK then said so from within the copies, which went on to
+// count them, and the views kept showing the adder that was gone.
+class CAdderDialogWhile : public CZQNoTreeDialogs {
+public:
+  std::optional<DisplayPasteOptions> RunPasteSpecialDisp(uint8_t) override {
+    if (during) during();
+    DisplayPasteOptions options;
+    options.copies = 2;
+    return options;
+  }
+  std::function<void()> during;
+};
+
+TEST_F(ShownDropsTest, AnAdderDroppedWhileAnotherProgramDeletesItInItsDialogWritesNothing) {
+  const Item adder = Find("24 Switch Frame", Find("DL-5000"));
+  ASSERT_NE(adder, nullptr);
+  CZQNodeBase* node = tree.GetModel()->GetNode(adder);
+  CZQMemDataObject dragged;
+  ASSERT_TRUE(CZQOleDataSource::CopyToClipboard(dragged, ZQ_CF_TREE_NODE, {node->GetId()}, node));
+  const Item target = Find("DLM-6400");
+  const int effect = cmds.GetDragOverEffect(target, dragged, true, false);
+  ASSERT_EQ(effect, ZQ_PASTE_SPECIAL);
+  CAdderDialogWhile dialog;
+  std::optional<CZQVersionSnapshot> before;
+  dialog.during = [&] {
+    OtherProgram([](CZQDatabase& db) { CSetDisplayFrames::DeleteFrame(1, 1, 2, 1, &db); });
+    before.emplace(Snapshot(1));
+  };
+  const size_t views = replaced.size();
+  {
+    // The tree's commands with the dialog; the test's own come back after.
+    CZQJobTreeCmds withDialog(tree, dialog);
+    EXPECT_FALSE(User([&] { withDialog.Drop(target, dragged, effect); }));
+  }
+  ASSERT_TRUE(before.has_value()) << "the dialog was not shown";
+  EXPECT_TRUE(Refused()) << Shown();
+  EXPECT_EQ(prompt.GetShown().size(), 1u) << Shown();
+  EXPECT_GT(replaced.size(), views) << "the views were not filled again";
+  EXPECT_EQ(before->Diff(Snapshot(1)), Lines{});
+  EXPECT_EQ(Find("24 Switch Frame", Find("DL-5000")), nullptr);
+}
+
+// Copy (Ctrl+C) and the start of a drag of a row that another program
+// changed since the list was filled took the marks of what the row holds
+// now, which the user never saw: both are refused before they take
+// anything, and the list shows the loop as it stands.
+TEST_F(ShownDropsTest, ACopyOrDragOfARowAnotherProgramChangedTakesNothing) {
+  for (const bool drag : {false, true}) {
+    SCOPED_TRACE(drag ? "drag" : "Copy");
+    tree.Select(Find("Loop 1"));
+    // Copy: Valve Tamper renamed; the drag: Sprinkler Flow (circuit 4) deleted.
+    ASSERT_GE(SelectRow(drag ? "Sprinkler Flow" : "Valve Tamper", ZQLoopCol::Tag1), 0);
+    OtherProgram(drag ? Change([](CZQDatabase& db) { CSetInputCircuits::DeleteCircuit(1, 1, 4, &db); })
+                      : Change([](CZQDatabase& db) {
+                          db.Execute(std::string("UPDATE InputCircuits SET Tag = 'Renamed Elsewhere' WHERE ") +
+                                     kWhere + " AND Tag = 'Valve Tamper'");
+                        }));
+    clipboard.Clear();
+    CZQMemDataObject data;
+    const size_t views = replaced.size();
+    if (drag)
+      EXPECT_FALSE(User([&] { List().PutSelection(data); }));
+    else
+      EXPECT_FALSE(User([&] { List().OnCommand(ZQCmd::Copy); }));
+    EXPECT_TRUE(Refused()) << Shown();
+    EXPECT_GT(replaced.size(), views) << "the views were not filled again";
+    EXPECT_EQ(CZQOleDataSource::FindFormat(ZQ_CF_LOOP_CIRCUITS, drag ? data : clipboard), 0u);
+  }
+}
+
+}  // namespace
