@@ -8,6 +8,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
 #include "platform/ui/wx/ZQChoosers.h"
+#include "platform/ui/wx/ZQDialogPlace.h"
 
 namespace {
 
@@ -144,6 +145,15 @@ CZQDlg640UpgFirmware::CZQDlg640UpgFirmware(wxWindow* parent, std::function<void(
   Bind(wxEVT_WIZARD_PAGE_CHANGING, &CZQDlg640UpgFirmware::OnPageChanging, this);
   Bind(wxEVT_WIZARD_PAGE_CHANGED, &CZQDlg640UpgFirmware::OnPageChanged, this);
   Bind(wxEVT_WIZARD_CANCEL, &CZQDlg640UpgFirmware::OnCancel, this);
+  // The wizard takes its size from its pages when it starts, and places
+  // itself on the screen's middle then; it stands over its owner instead.
+  Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+    if (event.IsShown() && !m_bPlaced) {
+      m_bPlaced = true;
+      ZQCentreOnOwner(this);
+    }
+    event.Skip();
+  });
 }
 
 CZQDlg640UpgFirmware::~CZQDlg640UpgFirmware() = default;

@@ -59,4 +59,5 @@ private:
   wxStaticText* m_p1492 = nullptr;
   wxStaticText* m_p1493 = nullptr;
   bool m_bLeaving = false;  // a page change the wizard itself makes
+  bool m_bPlaced = false;   // centred on its owner once it had its size
 };

@@ -22,31 +22,31 @@ std::string ZQChooseFirmwareArchive() {
   return path ? *path : std::string();
 }
 
-void ZQAddFirmwareCommands(CZQCmdMap& commands, std::function<CZQLink*()> link) {
+void ZQAddFirmwareCommands(CZQCmdMap& commands, std::function<wxWindow*()> owner, std::function<CZQLink*()> link) {
   commands.On(
       ZQCmd::UpgradeFirmware,
-      [link] {
+      [owner, link] {
         CZQLink* panel = link ? link() : nullptr;
         if (!panel) return;
         const std::string path = ZQChooseFirmwareArchive();
         if (path.empty()) return;
-        CZQDlgFWUpgrade dialog(path, *panel, nullptr);
+        CZQDlgFWUpgrade dialog(path, *panel, owner());
         dialog.DoModal();
       },
       [link](CZQCmdUI& ui) {
         CZQLink* panel = link ? link() : nullptr;
         ui.Enable(panel && panel->GetLinkStatus() != LINK_OFFLINE);
       });
-  commands.On(ZQCmd::BDMLoad, [] {
+  commands.On(ZQCmd::BDMLoad, [owner] {
     const std::string path = ZQChooseFirmwareArchive();
     if (path.empty()) return;
-    CZQDlgBDMUpgrade dialog(path, nullptr);
+    CZQDlgBDMUpgrade dialog(path, owner());
     dialog.DoModal();
   });
   commands.On(
       ZQCmd::UpgradeFirmware640,
-      [link] {
-        CZQDlg640UpgFirmware wizard(nullptr, [link] {
+      [owner, link] {
+        CZQDlg640UpgFirmware wizard(owner(), [link] {
           if (CZQLink* panel = link ? link() : nullptr) panel->SetLinkActive(false);
         });
         wizard.DoModal();

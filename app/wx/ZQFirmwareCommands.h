@@ -7,10 +7,12 @@
 
 class CZQCmdMap;
 class CZQLink;
+class wxWindow;
 
-// Adds the three commands to the application's commands. `link` gives the
-// program's panel link (none: the upgrade over the link stays disabled).
-void ZQAddFirmwareCommands(CZQCmdMap& commands, std::function<CZQLink*()> link);
+// Adds the three commands to the application's commands. `owner` gives the
+// main window, over which their windows open; `link` gives the program's
+// panel link (none: the upgrade over the link stays disabled).
+void ZQAddFirmwareCommands(CZQCmdMap& commands, std::function<wxWindow*()> owner, std::function<CZQLink*()> link);
 
 // The firmware archive the user picks for 32859 and 32863 (string 271
 // filter, title 270); empty when cancelled.

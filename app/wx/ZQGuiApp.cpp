@@ -80,7 +80,7 @@ CZQGuiApp::CZQGuiApp(ZQGuiMode mode, std::string dataFolder, int* exitCode)
   m_pPanel = std::make_unique<CZQPanelShell>();
   m_pPanel->Install(m_commands, [this]() -> wxWindow* { return m_pFrame; });
   // The firmware commands talk to the panel through the shell's link.
-  ZQAddFirmwareCommands(m_commands,
+  ZQAddFirmwareCommands(m_commands, [this]() -> wxWindow* { return m_pFrame; },
                         [this]() -> CZQLink* { return m_panelLink ? m_panelLink() : &m_pPanel->GetLink(); });
   m_pPanel->SetDocument([this] { return m_pDoc.get(); });
   ZQAddDatabaseCommands(

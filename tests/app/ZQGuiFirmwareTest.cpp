@@ -5,6 +5,7 @@
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include <gtest/gtest.h>
+#include <wx/display.h>
 #include <wx/uiaction.h>
 
 #include <cstdlib>
@@ -108,6 +109,22 @@ protected:
     });
   }
 
+  // The main window moved off the screen's middle, so that a window centred
+  // on the screen is not taken for one centred on the main window.
+  void MoveOffTheMiddle() {
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    m_frame->SetSize(screen.x + 20, screen.y, screen.width * 3 / 4, screen.height);
+    ZQPump(5);
+  }
+  // A firmware window opens over the main window, centred on it.
+  void ExpectOverTheMainWindow(wxDialog* d) {
+    EXPECT_EQ(d->GetParent(), m_frame);
+    ZQPump(3);
+    const wxRect r = d->GetScreenRect(), owner = m_frame->GetScreenRect();
+    EXPECT_NEAR(r.x + r.width / 2, owner.x + owner.width / 2, 16) << "at " << r.x << "," << r.y;
+    EXPECT_NEAR(r.y + r.height / 2, owner.y + owner.height / 2, 16) << "at " << r.x << "," << r.y;
+  }
+
   // The panel of LoadPanel on the program's link, the panel not yet started.
   void PlugPanel() {
     LoadPanel(m_sim);
@@ -137,12 +154,14 @@ TEST_F(FirmwareWindows, UpgradeOverTheLinkShowsThePlanAndTheArchiveThenUpgrades)
 
   const std::string archive = MakeArchive(m_dir);
   auto chooser = Choose(archive);
+  MoveOffTheMiddle();
   CZQModalScript script;
   script.Expect([&](wxDialog* d) -> int {
     auto* dlg = dynamic_cast<CZQDlgFWUpgrade*>(d);
     EXPECT_TRUE(dlg);
     if (!dlg) return wxID_CANCEL;
     dlg->Show();
+    ExpectOverTheMainWindow(dlg);
     EXPECT_EQ(dlg->GetId(), 1547);
     EXPECT_EQ(dlg->GetList()->GetItemCount(), 2);
     EXPECT_EQ(std::string(dlg->FindWindow(1360)->GetLabel().utf8_str()), ZQLoadString(183));
@@ -333,12 +352,14 @@ TEST_F(FirmwareWindows, BDMLoadListsBySystemTypeAndLoadsThroughThePod) {
   theApp.GetProfile().WriteString("BDM", "Library", ZQ_FAKEBDM);
   const std::string archive = MakeArchive(m_dir);
   auto chooser = Choose(archive);
+  MoveOffTheMiddle();
   CZQModalScript script;
   script.Expect([&](wxDialog* d) -> int {
     auto* dlg = dynamic_cast<CZQDlgBDMUpgrade*>(d);
     EXPECT_TRUE(dlg);
     if (!dlg) return wxID_CANCEL;
     dlg->Show();
+    ExpectOverTheMainWindow(dlg);
     EXPECT_EQ(dlg->GetList()->GetItemCount(), 1);  // the compact build
     ZQScreenshot(dlg, "bdm_load_compact");
     dlg->DoSystemType(1);
@@ -400,12 +421,14 @@ TEST_F(FirmwareWindows, Wizard640RunsThroughItsFourPages) {
   const std::string scrambled = ZQScrambleFirmwareText(plain);
   WriteBytes(firmware, Bytes(scrambled.begin(), scrambled.end()));
 
+  MoveOffTheMiddle();
   CZQModalScript script;
   script.Expect([&](wxDialog* d) -> int {
     auto* wizard = dynamic_cast<CZQDlg640UpgFirmware*>(d);
     EXPECT_TRUE(wizard);
     if (!wizard) return wxID_CANCEL;
     wizard->Show();
+    ExpectOverTheMainWindow(wizard);
     EXPECT_EQ(wizard->GetPageIndex(), 0);
     EXPECT_FALSE(wizard->GoNext());  // no file yet
     EXPECT_EQ(ZQTestPrompt().GetShown().back().text, "Please select the firmware file");
