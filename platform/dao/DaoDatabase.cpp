@@ -239,6 +239,9 @@ void CDaoDatabase::Close() {
   m_deletedRows.clear();
   m_bReadOnly = false;
   ++m_nDataGen;
+  // The next connection's versions are its own: the count goes on from here.
+  m_bOtherCounted = false;
+  ++m_nOtherCommits;
 }
 
 void CDaoDatabase::RemoveRecordset(CDaoRecordset* rs) {
@@ -614,6 +617,27 @@ CDaoDatabase::SOtherCommits CDaoDatabase::MarkOtherCommits() {
     version = sqlite3_column_int64(stmt, 0);
   sqlite3_finalize(stmt);
   return {m_nOpenSerial, version};
+}
+
+uint64_t CDaoDatabase::GetOtherCommitCount() {
+  if (!m_db) return m_nOtherCommits;
+  // The file's change counter moves with every commit, this connection's
+  // too; while it stands, nobody committed and the count stands.
+  // It tells of the file as it stands only while the file is held (a
+  // statement with a row, a transaction that has read).
+  unsigned int fileVersion = 0;
+  sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &fileVersion);
+  const bool held = sqlite3_txn_state(m_db, "main") >= SQLITE_TXN_READ;
+  if (held && m_bOtherCounted && fileVersion == m_nOtherCountedAt) return m_nOtherCommits;
+  const long long version = MarkOtherCommits().version;
+  sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &fileVersion);
+  // A version that cannot be read counts as a commit: rows are then found
+  // again by their keys, which is never wrong.
+  if (version < 0 || (m_bOtherCounted && version != m_nOtherVersion)) ++m_nOtherCommits;
+  m_bOtherCounted = version >= 0;
+  m_nOtherVersion = version;
+  m_nOtherCountedAt = fileVersion;
+  return m_nOtherCommits;
 }
 
 CDaoDatabase::WriteGate CDaoDatabase::SetWriteGate(WriteGate gate) { return std::exchange(m_writeGate, std::move(gate)); }

@@ -165,6 +165,16 @@ public:
     }
   };
   SOtherCommits MarkOtherCommits();
+  // How many commits of other connections this connection has seen. Exact
+  // for the read it is asked in: ask it while a statement has a row or a
+  // transaction holds the file (inside a write lock nobody else commits).
+  // Runs a statement only when the file changed since the last time asked;
+  // otherwise it costs nothing. Record sets keep it with every row they key:
+  // while it stands, a row id is still the row it was.
+  uint64_t GetOtherCommitCount();
+  // The count as last seen, without looking at the file: never more than the
+  // count now.
+  uint64_t GetLastOtherCommitCount() const { return m_nOtherCommits; }
   // A check run once, before the first statement that writes (not at all
   // when no statement writes): inside the transaction the write begins in,
   // when there is one, so that no other program commits between the check and
@@ -233,6 +243,10 @@ private:
   uint64_t m_nTransaction = 0;  // the outermost workspace transaction held, 0: none
   unsigned int m_nDataVersion = 0;
   uint64_t m_nOpenSerial = 0;
+  uint64_t m_nOtherCommits = 0;
+  bool m_bOtherCounted = false;        // a data version was read on this connection
+  long long m_nOtherVersion = 0;       // the data version read last
+  unsigned int m_nOtherCountedAt = 0;  // the engine's change counter of this file then
   WriteGate m_writeGate;
   std::set<CDaoRecordset*> m_openSets;
   static void OnRowChange(void* self, int op, const char* schema, const char* table, long long rowid);

@@ -262,6 +262,36 @@ private:
   std::vector<uint8_t> m_state;  // 0 value, 1 null, 2 invalid date
 };
 
+// Holds the file for one change a record set makes outside every
+// transaction, so that no other program commits between finding the row and
+// writing it; inside a transaction the transaction holds it.
+class CDaoWriteLock {
+public:
+  CDaoWriteLock(CDaoDatabase& db, sqlite3* handle, bool needed) : m_db(db) {
+    if (!needed || !sqlite3_get_autocommit(handle)) return;
+    m_db.Execute("BEGIN IMMEDIATE");
+    m_bHeld = true;
+  }
+  ~CDaoWriteLock() {
+    if (!m_bHeld) return;
+    try {
+      m_db.Execute("ROLLBACK");
+    } catch (const CDaoException&) {
+    }
+  }
+  CDaoWriteLock(const CDaoWriteLock&) = delete;
+  CDaoWriteLock& operator=(const CDaoWriteLock&) = delete;
+  void Commit() {
+    if (!m_bHeld) return;
+    m_db.Execute("COMMIT");
+    m_bHeld = false;
+  }
+
+private:
+  CDaoDatabase& m_db;
+  bool m_bHeld = false;
+};
+
 struct CDaoRecordset::Impl {
   explicit Impl(CDaoRecordset& owner) : rs(owner) {}
 
@@ -281,7 +311,7 @@ struct CDaoRecordset::Impl {
   CDaoRecordset& rs;
   bool open = false;
   int type = dbOpenDynaset;
-  bool keyed = false;     // rows known by their row ids
+  bool keyed = false;     // rows known by their row ids and keys
   bool readOnly = false;
   bool frozen = false;    // values read once at open
 
@@ -294,7 +324,8 @@ struct CDaoRecordset::Impl {
 
   std::string selectSql;
   std::vector<SDaoSlot> selectSlots;
-  CDaoStatement fetch;
+  CDaoStatement fetch;       // a row's values and key by its row ids
+  CDaoStatement fetchByKey;  // a row's row ids, values and key by its key
 
   std::vector<Field> fields;
   std::vector<SDaoBinding> bindings;
@@ -304,11 +335,27 @@ struct CDaoRecordset::Impl {
   std::vector<CDaoVariant> savedMembers;
   std::vector<uint8_t> savedNulls;
 
+  // What makes a row of a keyed set the row it is: for each table of the
+  // FROM its row id and its primary-key values, and where this connection
+  // stood when it read them. A row id says which row it is only while no
+  // other connection has committed (another program's restore or compaction
+  // gives row ids out anew) and while this connection has not deleted it
+  // (SQLite gives a deleted row's id to the next row added); the key says it
+  // always.
+  struct SKeyedRow {
+    std::vector<long long> rowid;         // one per table
+    std::vector<CDaoVariant> primaryKey;  // the key columns of every table, in FROM order
+    uint64_t deleteSeq = 0;               // the connection's delete sequence then
+    uint64_t otherCommits = 0;            // the commits of other connections seen then
+  };
+
   int stride = 0;
-  std::vector<long long> keys;
+  int keyWidth = 0;        // the primary-key columns of all tables
+  std::vector<int> keyTypes;  // their types
+  bool haveKeys = false;   // every table has a primary key
+  std::vector<SKeyedRow> rowKeys;
   std::vector<uint8_t> deleted;
   std::vector<std::string> tableKeys;  // CDaoDatabase::TableKey of each FROM item
-  std::vector<uint64_t> rowSince;      // the database's delete sequence when the row was keyed
   std::vector<CDaoColumnStore> cache;  // one per field
   std::vector<uint32_t> rowGen;
   uint32_t gen = 1;
@@ -341,16 +388,16 @@ struct CDaoRecordset::Impl {
 
   void Reset() {
     fetch.Reset();
+    fetchByKey.Reset();
     writeStmts.clear();
     fields.clear();
     bindings.clear();
     nulls.clear();
     explicitDirty.clear();
     snapshot.clear();
-    keys.clear();
+    rowKeys.clear();
     deleted.clear();
     tableKeys.clear();
-    rowSince.clear();
     cache.clear();
     rowGen.clear();
     metas.clear();
@@ -391,8 +438,17 @@ struct CDaoRecordset::Impl {
     }
     if (!keyed) metas.clear();
     tableKeys.clear();
-    if (keyed)
+    keyWidth = 0;
+    keyTypes.clear();
+    haveKeys = keyed;
+    if (keyed) {
       for (const auto& item : shape.from) tableKeys.push_back(CDaoDatabase::TableKey(item.schema, item.table));
+      for (const auto& meta : metas) {
+        keyWidth += static_cast<int>(meta->primaryKey.size());
+        if (meta->primaryKey.empty()) haveKeys = false;
+        for (const auto& c : meta->primaryKey) keyTypes.push_back(meta->Find(c) ? meta->Find(c)->type : 0);
+      }
+    }
     readOnly = type == dbOpenSnapshot || !keyed || db.IsReadOnly();
     frozen = type == dbOpenSnapshot || !keyed;
     if (type == dbOpenTable && !currentIndex.empty()) ResolveIndex();
@@ -468,11 +524,20 @@ struct CDaoRecordset::Impl {
     add(criteria, criteriaParams, nullptr);
   }
 
+  // The primary-key columns of every table, after a select list.
+  void AppendKeyColumns(CDaoSqlBuilder& b) const {
+    for (size_t t = 0; t < shape.from.size(); ++t)
+      for (const auto& c : metas[t]->primaryKey) b.Raw(", " + shape.from[t].Ref() + "." + DaoQuoteName(c));
+  }
+
   void BuildKeyedSelect(CDaoSqlBuilder& b, bool withValues) {
     stride = static_cast<int>(shape.from.size());
     b.Raw("SELECT ");
     for (int i = 0; i < stride; ++i) b.Raw((i ? ", " : "") + shape.from[static_cast<size_t>(i)].Ref() + ".rowid");
-    if (withValues) b.Raw(", ").Jet(SelectList());
+    if (withValues) {
+      b.Raw(", ").Jet(SelectList());
+      AppendKeyColumns(b);
+    }
     b.Raw(" FROM ");
     for (size_t i = 0; i < shape.from.size(); ++i) b.Raw((i ? ", " : "") + shape.from[i].FromText());
   }
@@ -511,21 +576,41 @@ struct CDaoRecordset::Impl {
       ReadRows(db);
       KeepRead(db, readKey);
     }
-    rows = static_cast<long>(keys.size() / static_cast<size_t>(stride ? stride : 1));
-    if (!stride) rows = F() ? static_cast<long>(cache[0].Size()) : 0;
+    rows = stride ? static_cast<long>(rowKeys.size()) : F() ? static_cast<long>(cache[0].Size()) : 0;
     rowGen.assign(static_cast<size_t>(rows), gen);
     deleted.assign(static_cast<size_t>(rows), 0);
-    rowSince.assign(static_cast<size_t>(rows), db.GetDeleteSeq());
+    const uint64_t deleteSeq = db.GetDeleteSeq();
+    for (auto& row : rowKeys) row.deleteSeq = deleteSeq;
     stamp = db.GetDataStamp();
 
     if (keyed && !frozen) {
-      CDaoSqlBuilder f;
-      f.Raw("SELECT ").Jet(SelectList()).Raw(" FROM ");
-      for (size_t i = 0; i < shape.from.size(); ++i) f.Raw((i ? ", " : "") + shape.from[i].FromText());
-      f.Raw(" WHERE ");
-      for (int i = 0; i < stride; ++i)
-        f.Raw((i ? " AND " : "") + shape.from[static_cast<size_t>(i)].Ref() + ".rowid = ?" + std::to_string(i + 1));
-      fetch = CDaoStatement(db, f.Text(), kDaoSrcRecordset);
+      auto rowStatement = [&](bool byKey) {
+        CDaoSqlBuilder f;
+        f.Raw("SELECT ");
+        if (byKey)
+          for (int i = 0; i < stride; ++i) f.Raw(shape.from[static_cast<size_t>(i)].Ref() + ".rowid, ");
+        f.Jet(SelectList());
+        AppendKeyColumns(f);
+        f.Raw(" FROM ");
+        for (size_t i = 0; i < shape.from.size(); ++i) f.Raw((i ? ", " : "") + shape.from[i].FromText());
+        f.Raw(" WHERE ");
+        int n = 0;
+        for (size_t i = 0; i < shape.from.size(); ++i) {
+          const std::string ref = shape.from[i].Ref();
+          if (!byKey) {
+            f.Raw((n ? " AND " : "") + ref + ".rowid = ?" + std::to_string(n + 1));
+            ++n;
+            continue;
+          }
+          for (const auto& c : metas[i]->primaryKey) {
+            f.Raw((n ? " AND " : "") + ref + "." + DaoQuoteName(c) + " IS ?" + std::to_string(n + 1));
+            ++n;
+          }
+        }
+        return CDaoStatement(db, f.Text(), kDaoSrcRecordset);
+      };
+      fetch = rowStatement(false);
+      if (haveKeys) fetchByKey = rowStatement(true);
     }
     nulls.assign(bindings.size(), 0);
     explicitDirty.assign(bindings.size(), 0);
@@ -553,6 +638,18 @@ struct CDaoRecordset::Impl {
     return true;
   }
 
+  // A row's row ids from the statement's columns from `rowids` on, and its
+  // key from `key` on (-1: they stay).
+  void ReadKey(SKeyedRow& row, sqlite3_stmt* s, int rowids, int key) const {
+    if (rowids >= 0) {
+      row.rowid.resize(static_cast<size_t>(stride));
+      for (int k = 0; k < stride; ++k) row.rowid[static_cast<size_t>(k)] = sqlite3_column_int64(s, rowids + k);
+    }
+    if (key < 0) return;
+    row.primaryKey.resize(keyTypes.size());
+    for (size_t i = 0; i < keyTypes.size(); ++i) row.primaryKey[i] = DaoReadColumn(s, key + static_cast<int>(i), keyTypes[i]);
+  }
+
   // Runs the select statement into the keys and the columns.
   void ReadRows(CDaoDatabase& db) {
     CDaoStatement stmt(db, selectSql, kDaoSrcRecordset);
@@ -565,7 +662,9 @@ struct CDaoRecordset::Impl {
     // its first step: its columns are described after that step.
     bool more = stmt.Step();
     DescribeFields(stmt.Get());
-    keys.clear();
+    // Asked while the statement holds the file: the rows are of that count.
+    const uint64_t otherCommits = more && stride ? db.GetOtherCommitCount() : 0;
+    rowKeys.clear();
     cache.clear();
     cache.reserve(fields.size());
     for (const auto& f : fields) cache.emplace_back(f.type);
@@ -573,11 +672,15 @@ struct CDaoRecordset::Impl {
     // step by step.
     constexpr size_t kFirstRows = 32;
     for (auto& c : cache) c.Reserve(kFirstRows);
-    keys.reserve(kFirstRows * static_cast<size_t>(stride));
+    if (stride) rowKeys.reserve(kFirstRows);
     const size_t n = F();
     for (; more; more = stmt.Step()) {
       sqlite3_stmt* s = stmt.Get();
-      for (int k = 0; k < stride; ++k) keys.push_back(sqlite3_column_int64(s, k));
+      if (stride) {
+        SKeyedRow& row = rowKeys.emplace_back();
+        row.otherCommits = otherCommits;
+        ReadKey(row, s, 0, stride + static_cast<int>(n));
+      }
       for (size_t f = 0; f < n; ++f) cache[f].Append(s, stride + static_cast<int>(f));
     }
   }
@@ -597,7 +700,7 @@ struct CDaoRecordset::Impl {
     std::vector<SDaoBinding::EKind> kinds;
     int stride;
     std::vector<Field> fields;
-    std::vector<long long> keys;
+    std::vector<SKeyedRow> rowKeys;
     std::vector<CDaoColumnStore> cache;
   };
   static std::unordered_map<std::string, SRead>& Reads() {
@@ -607,7 +710,7 @@ struct CDaoRecordset::Impl {
 
   // The key of the statement and its values; empty when its rows may not be
   // taken again (not keyed, named or inexact values).
-  std::string ReadKey(const CDaoDatabase& db) const {
+  std::string ReadAgainKey(const CDaoDatabase& db) const {
     if (!keyed) return std::string();
     std::string key = selectSql;
     for (const SDaoSlot& slot : selectSlots) {
@@ -628,7 +731,7 @@ struct CDaoRecordset::Impl {
   }
 
   bool ReadAgain(const CDaoDatabase& db, std::string& key) {
-    key = ReadKey(db);
+    key = ReadAgainKey(db);
     if (key.empty()) return false;
     auto& reads = Reads();
     auto it = reads.find(key);
@@ -639,7 +742,7 @@ struct CDaoRecordset::Impl {
         r.stride != stride || r.metas != metas || !SameKinds(r.kinds))
       return false;
     fields = r.fields;
-    keys = r.keys;
+    rowKeys = r.rowKeys;
     cache = r.cache;
     return true;
   }
@@ -653,7 +756,7 @@ struct CDaoRecordset::Impl {
     // Rows of another transaction are of no more use.
     if (!reads.empty() && (reads.size() >= kMaxReads || reads.begin()->second.transaction != transaction))
       reads.clear();
-    SRead r{&db, transaction, db.GetDataStamp(), metas, {}, stride, fields, keys, cache};
+    SRead r{&db, transaction, db.GetDataStamp(), metas, {}, stride, fields, rowKeys, cache};
     for (const auto& b : bindings) r.kinds.push_back(b.kind);
     reads.insert_or_assign(key, std::move(r));
   }
@@ -683,7 +786,7 @@ struct CDaoRecordset::Impl {
 
   void DescribeStatement(sqlite3_stmt* s) {
     fields.clear();
-    const int count = sqlite3_column_count(s) - stride;
+    const int count = sqlite3_column_count(s) - stride - (keyed ? keyWidth : 0);
     if (!bindings.empty() && count != static_cast<int>(bindings.size()))
       throw Error(kDaoErrInvalidArgument, "The bound columns do not match the columns selected");
     for (int i = 0; i < count; ++i) {
@@ -725,22 +828,76 @@ struct CDaoRecordset::Impl {
     return row;
   }
 
-  // Whether a row of the set was deleted since the set keyed it; its row id
-  // may then belong to a row added later, which is not the set's row.
+  // Whether a row of the set was deleted by this connection since the set
+  // keyed it; its row id may then belong to a row added later.
   bool Replaced(long p) const {
     if (!keyed || frozen) return false;
     const CDaoDatabase& db = Db();
-    const size_t row = static_cast<size_t>(p);
+    const SKeyedRow& row = rowKeys[static_cast<size_t>(p)];
     for (int k = 0; k < stride; ++k)
-      if (db.WasDeletedSince(tableKeys[static_cast<size_t>(k)], keys[row * stride + k], rowSince[row])) return true;
+      if (db.WasDeletedSince(tableKeys[static_cast<size_t>(k)], row.rowid[static_cast<size_t>(k)], row.deleteSeq))
+        return true;
     return false;
   }
 
-  // Fails with 3167 when the current row was deleted since the set keyed it,
-  // before anything is written to its row id.
-  void RequireOwnRow() {
-    if (Replaced(pos)) {
-      deleted[static_cast<size_t>(pos)] = 1;
+  // Row p's values from the statement's columns from `first` on.
+  void ReadValues(long p, sqlite3_stmt* s, int first) {
+    const size_t n = F();
+    for (size_t f = 0; f < n; ++f) {
+      if (cache[f].Size() < static_cast<size_t>(rows)) cache[f].Resize(static_cast<size_t>(rows));
+      cache[f].Read(static_cast<size_t>(p), s, first + static_cast<int>(f));
+    }
+    rowGen[static_cast<size_t>(p)] = gen;
+  }
+
+  // Finds row p again by its key, after another connection committed: its
+  // row ids follow (and its values are read when `values`). False when no
+  // row holds the key any more, or a table has no key to find it by (its
+  // row ids may now be other rows').
+  bool FindByKey(long p, bool values) {
+    SKeyedRow& row = rowKeys[static_cast<size_t>(p)];
+    if (!haveKeys || row.primaryKey.size() != static_cast<size_t>(keyWidth)) return false;
+    CDaoDatabase& db = Db();
+    for (size_t i = 0; i < row.primaryKey.size(); ++i) fetchByKey.Bind(static_cast<int>(i + 1), row.primaryKey[i]);
+    const bool found = fetchByKey.Step();
+    if (found) {
+      const std::vector<long long> before = row.rowid;
+      ReadKey(row, fetchByKey.Get(), 0, -1);
+      row.otherCommits = db.GetOtherCommitCount();
+      row.deleteSeq = db.GetDeleteSeq();
+      if (row.rowid != before) keyOrder.clear();
+      if (values) ReadValues(p, fetchByKey.Get(), stride);
+      else rowGen[static_cast<size_t>(p)] = 0;
+    }
+    fetchByKey.Rewind();
+    return found;
+  }
+
+  // Follows every row that was keyed before another connection's commit
+  // (`now`: the count of those commits, taken where the file is held);
+  // true when there was one.
+  bool FollowAll(uint64_t now) {
+    bool any = false;
+    for (long p = 0; p < rows; ++p) {
+      if (deleted[static_cast<size_t>(p)] || rowKeys[static_cast<size_t>(p)].otherCommits == now) continue;
+      any = true;
+      if (!FindByKey(p, false)) deleted[static_cast<size_t>(p)] = 1;
+    }
+    return any;
+  }
+
+  // Makes sure the current row's row ids are its own before they are used to
+  // read or write: deleted by this connection, or no longer found by its key
+  // after another connection committed, is 3167. Called where the file is
+  // held (a write lock or a transaction), so nothing changes before they
+  // are used.
+  void FollowRow() {
+    const size_t p = static_cast<size_t>(pos);
+    bool gone;
+    if (Db().GetOtherCommitCount() == rowKeys[p].otherCommits) gone = Replaced(pos);
+    else gone = !FindByKey(pos, false);
+    if (gone) {
+      deleted[p] = 1;
       throw Error(kDaoErrRecordDeleted, "Record is deleted");
     }
   }
@@ -749,29 +906,30 @@ struct CDaoRecordset::Impl {
   bool EnsureRow(long p) {
     if (deleted[static_cast<size_t>(p)]) return false;
     if (frozen) return true;
-    const uint64_t now = Db().GetDataStamp();
+    CDaoDatabase& db = Db();
+    const uint64_t now = db.GetDataStamp();
     if (now != stamp) {
       stamp = now;
       ++gen;
     }
     if (rowGen[static_cast<size_t>(p)] == gen) return true;
-    if (Replaced(p)) {
-      deleted[static_cast<size_t>(p)] = 1;
-      return false;
-    }
-    for (int k = 0; k < stride; ++k) fetch.BindInt(k + 1, keys[static_cast<size_t>(p) * stride + k]);
-    const bool found = fetch.Step();
-    if (found) {
-      const size_t n = F();
-      for (size_t f = 0; f < n; ++f) {
-        if (cache[f].Size() < static_cast<size_t>(rows)) cache[f].Resize(static_cast<size_t>(rows));
-        cache[f].Read(static_cast<size_t>(p), fetch.Get(), static_cast<int>(f));
+    SKeyedRow& row = rowKeys[static_cast<size_t>(p)];
+    for (int k = 0; k < stride; ++k) fetch.BindInt(k + 1, row.rowid[static_cast<size_t>(k)]);
+    bool found = fetch.Step();
+    // Asked while the fetch holds the file: while the count stands, the row
+    // ids are the row's (unless this connection deleted it).
+    const bool same = db.GetOtherCommitCount() == row.otherCommits;
+    if (same) {
+      found = found && !Replaced(p);
+      if (found) {
+        ReadValues(p, fetch.Get(), 0);
+        // The key as it stands now (this connection may have changed it).
+        ReadKey(row, fetch.Get(), -1, static_cast<int>(F()));
       }
-      rowGen[static_cast<size_t>(p)] = gen;
-    } else {
-      deleted[static_cast<size_t>(p)] = 1;
     }
     fetch.Rewind();
+    if (!same) found = FindByKey(p, true);
+    if (!found) deleted[static_cast<size_t>(p)] = 1;
     return found;
   }
 
@@ -906,13 +1064,24 @@ struct CDaoRecordset::Impl {
       if (e.table == table && DaoEqualNoCase(e.column, column)) return e.value;
     if (editMode == dbEditAdd) return ColumnDefault(table, column);
     RequireCurrent();
-    RequireOwnRow();
-    CDaoStatement stmt(Db(), "SELECT " + DaoQuoteName(column) + " FROM " +
-                                 QualifiedTable(shape.from[static_cast<size_t>(table)]) + " WHERE rowid = ?1",
+    CDaoDatabase& db = Db();
+    CDaoStatement stmt(db, "SELECT " + DaoQuoteName(column) + " FROM " +
+                               QualifiedTable(shape.from[static_cast<size_t>(table)]) + " WHERE rowid = ?1",
                        kDaoSrcRecordset);
-    stmt.BindInt(1, keys[static_cast<size_t>(pos) * stride + table]);
-    if (!stmt.Step()) throw Error(kDaoErrRecordDeleted, "Record is deleted");
-    return DaoReadColumn(stmt.Get(), 0, ColumnType(table, column));
+    // Outside a transaction another program may commit between following
+    // the row and reading it: the read counts only while the count stands.
+    for (int tries = 0;; ++tries) {
+      FollowRow();
+      const SKeyedRow& row = rowKeys[static_cast<size_t>(pos)];
+      stmt.BindInt(1, row.rowid[static_cast<size_t>(table)]);
+      const bool found = stmt.Step();
+      if (tries < 3 && db.GetOtherCommitCount() != row.otherCommits) {
+        stmt.Rewind();
+        continue;
+      }
+      if (!found) throw Error(kDaoErrRecordDeleted, "Record is deleted");
+      return DaoReadColumn(stmt.Get(), 0, ColumnType(table, column));
+    }
   }
 
   void SetValue(int i, const CDaoVariant& value) {
@@ -1082,6 +1251,38 @@ struct CDaoRecordset::Impl {
     return it->second;
   }
 
+  // The key of a row just added to the first table: the values written, else
+  // the columns' defaults, else (an integer primary key) its row id, else
+  // read from the row.
+  std::vector<CDaoVariant> KeyOfNewRow(const std::vector<Write>& writes, long long rowid) {
+    const SDaoTableMeta& meta = *metas[0];
+    std::vector<CDaoVariant> key;
+    for (const auto& name : meta.primaryKey) {
+      const Write* written = nullptr;
+      for (const auto& w : writes)
+        if (DaoEqualNoCase(*w.column, name)) written = &w;
+      const auto* c = meta.Find(name);
+      if (written) key.push_back(written->value);
+      else if (c && c->hasDefault) key.push_back(c->defaultValue);
+      else if (c && meta.primaryKey.size() == 1 && DaoEqualNoCase(c->declType, "INTEGER")) key.push_back(CDaoVariant(rowid));
+      else break;
+    }
+    if (key.size() == meta.primaryKey.size()) return key;
+    key.clear();
+    CDaoSqlBuilder b;
+    b.Raw("SELECT rowid");
+    AppendKeyColumns(b);
+    b.Raw(" FROM " + shape.from[0].FromText() + " WHERE " + shape.from[0].Ref() + ".rowid = ?1");
+    CDaoStatement stmt(Db(), b.Text(), kDaoSrcRecordset);
+    stmt.BindInt(1, rowid);
+    if (stmt.Step()) {
+      SKeyedRow row;
+      ReadKey(row, stmt.Get(), -1, 1);
+      key = row.primaryKey;
+    }
+    return key;
+  }
+
   void Update() {
     RequireOpen();
     if (editMode == dbEditNone) throw Error(kDaoErrUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit");
@@ -1108,10 +1309,15 @@ struct CDaoRecordset::Impl {
       const long long rowid = sqlite3_last_insert_rowid(db.GetHandle());
       if (keyed && stride == 1 && table == 0) {
         const bool atEnd = pos >= rows;
-        keys.push_back(rowid);
+        SKeyedRow& row = rowKeys.emplace_back();
+        row.rowid.push_back(rowid);
+        row.primaryKey = KeyOfNewRow(writes, rowid);
+        row.deleteSeq = db.GetDeleteSeq();
+        // The count as last seen is never more than the count at the insert:
+        // at worst the row is found again by its key once.
+        row.otherCommits = db.GetLastOtherCommitCount();
         deleted.push_back(0);
         rowGen.push_back(0);
-        rowSince.push_back(db.GetDeleteSeq());
         findKey.clear();
         // The new row is the last position: it goes after the rows of an
         // equal key (a row id that a deleted row had).
@@ -1131,7 +1337,8 @@ struct CDaoRecordset::Impl {
       return;
     }
     // Edit: each table of the changed columns is updated on its row.
-    if (!writes.empty()) RequireOwnRow();
+    CDaoWriteLock lock(db, db.GetHandle(), !writes.empty());
+    if (!writes.empty()) FollowRow();
     std::vector<int> tables;
     for (const auto& w : writes)
       if (std::find(tables.begin(), tables.end(), w.table) == tables.end()) tables.push_back(w.table);
@@ -1149,11 +1356,21 @@ struct CDaoRecordset::Impl {
       int i = 0;
       for (const auto& w : writes)
         if (w.table == table) stmt.Bind(++i, w.value);
-      stmt.BindInt(n + 1, keys[static_cast<size_t>(pos) * stride + table]);
+      stmt.BindInt(n + 1, rowKeys[static_cast<size_t>(pos)].rowid[static_cast<size_t>(table)]);
       stmt.Step();
       stmt.Rewind();
       if (sqlite3_changes(db.GetHandle()) == 0) throw Error(kDaoErrRecordDeleted, "Record is deleted");
+      // A key column written: the row is known by its new key from now on.
+      size_t at = 0;
+      for (int t = 0; t < table; ++t) at += metas[static_cast<size_t>(t)]->primaryKey.size();
+      auto& key = rowKeys[static_cast<size_t>(pos)].primaryKey;
+      for (const auto& c : metas[static_cast<size_t>(table)]->primaryKey) {
+        for (const auto& w : mine)
+          if (DaoEqualNoCase(*w.column, c) && at < key.size()) key[at] = w.value;
+        ++at;
+      }
     }
+    lock.Commit();
     editMode = dbEditNone;
     extras.clear();
     if (EnsureRow(pos)) LoadMembers(pos);
@@ -1162,12 +1379,13 @@ struct CDaoRecordset::Impl {
   void Delete() {
     RequireUpdatable();
     RequireCurrent();
-    RequireOwnRow();
+    CDaoWriteLock lock(Db(), Db().GetHandle(), true);
+    FollowRow();
     editMode = dbEditNone;
     extras.clear();
     CDaoStatement& stmt = WriteStatement(std::string("D"),
                                          [&] { return "DELETE FROM " + QualifiedTable(shape.from[0]) + " WHERE rowid = ?1"; });
-    stmt.BindInt(1, keys[static_cast<size_t>(pos) * stride]);
+    stmt.BindInt(1, rowKeys[static_cast<size_t>(pos)].rowid[0]);
     try {
       stmt.Step();
     } catch (const CDaoException& e) {
@@ -1178,6 +1396,7 @@ struct CDaoRecordset::Impl {
     }
     stmt.Rewind();
     if (sqlite3_changes(Db().GetHandle()) == 0) throw Error(kDaoErrRecordDeleted, "Record is deleted");
+    lock.Commit();
     deleted[static_cast<size_t>(pos)] = 1;
   }
 
@@ -1189,7 +1408,7 @@ struct CDaoRecordset::Impl {
     findPos.clear();
   }
 
-  const long long* KeyAt(long p) const { return &keys[static_cast<size_t>(p) * static_cast<size_t>(stride)]; }
+  const long long* KeyAt(long p) const { return rowKeys[static_cast<size_t>(p)].rowid.data(); }
 
   bool KeyLess(const long long* a, const long long* b) const {
     for (int k = 0; k < stride; ++k)
@@ -1237,7 +1456,15 @@ struct CDaoRecordset::Impl {
       CDaoStatement stmt(db, b.Text(), kDaoSrcRecordset);
       stmt.BindSlots(b.Slots(), &params);
       std::vector<long long> k(static_cast<size_t>(stride));
-      while (stmt.Step()) {
+      bool more = stmt.Step();
+      // The row ids found lead to the set's rows only when the rows were
+      // keyed after the last commit of another connection: the others are
+      // followed by their keys first.
+      for (int tries = 0; more && tries < 3 && FollowAll(db.GetOtherCommitCount()); ++tries) {
+        stmt.Rewind();
+        more = stmt.Step();
+      }
+      for (; more; more = stmt.Step()) {
         for (int i = 0; i < stride; ++i) k[static_cast<size_t>(i)] = sqlite3_column_int64(stmt.Get(), i);
         const auto [first, last] = PositionsOf(k.data());
         findPos.insert(findPos.end(), first, last);
@@ -1322,13 +1549,19 @@ struct CDaoRecordset::Impl {
       const auto* c = meta->Find(indexColumns[i]);
       stmt.Bind(static_cast<int>(i + 1), ConvertTo(c ? c->type : 0, values[i]));
     }
-    while (stmt.Step()) {
+    bool more = stmt.Step();
+    for (int tries = 0; more && tries < 3 && FollowAll(Db().GetOtherCommitCount()); ++tries) {
+      stmt.Rewind();
+      more = stmt.Step();
+    }
+    for (; more; more = stmt.Step()) {
       const long long rowid = sqlite3_column_int64(stmt.Get(), 0);
       const auto [first, last] = PositionsOf(&rowid);
-      for (auto it = first; it != last; ++it) {
-        if (EnsureRow(*it)) {
+      const std::vector<long> positions(first, last);
+      for (long p : positions) {
+        if (EnsureRow(p)) {
           editMode = dbEditNone;
-          pos = *it;
+          pos = p;
           LoadMembers(pos);
           return true;
         }
