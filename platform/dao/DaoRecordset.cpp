@@ -262,6 +262,147 @@ private:
   std::vector<uint8_t> m_state;  // 0 value, 1 null, 2 invalid date
 };
 
+// What makes a row of a keyed set the row it is: for each table of the FROM
+// its row id and its primary-key values, and where the connection stood when
+// they were read. A row id says which row it is only while no other
+// connection has committed (another program's restore or compaction gives
+// row ids out anew) and while this connection has not deleted the row
+// (SQLite gives a deleted row's id to the next row added); the key says it
+// always. Row ids and key are packed in one string (8 bytes a row id, then
+// each key value with its kind), so that most rows need no storage of their
+// own.
+class CDaoRowKey {
+public:
+  uint64_t deleteSeq = 0;     // the connection's delete sequence then
+  uint64_t otherCommits = 0;  // the commits of other connections seen then
+
+  long long RowId(int k) const {
+    long long id;
+    std::memcpy(&id, m_packed.data() + static_cast<size_t>(k) * sizeof id, sizeof id);
+    return id;
+  }
+  int RowIdCount() const { return m_nRowIds; }
+  // The row ids from `count` columns of a statement from `first` on.
+  void ReadRowIds(sqlite3_stmt* s, int first, int count) {
+    const std::string key = m_packed.substr(std::min(m_packed.size(), KeyStart()));
+    m_nRowIds = static_cast<uint8_t>(count);
+    m_packed.resize(KeyStart());
+    for (int k = 0; k < count; ++k) {
+      const long long id = sqlite3_column_int64(s, first + k);
+      std::memcpy(m_packed.data() + static_cast<size_t>(k) * sizeof id, &id, sizeof id);
+    }
+    m_packed += key;
+  }
+  void SetRowId(long long id) {
+    m_nRowIds = 1;
+    m_packed.assign(reinterpret_cast<const char*>(&id), sizeof id);
+    m_bKey = false;
+  }
+  bool SameRowIds(const CDaoRowKey& other) const {
+    return m_nRowIds == other.m_nRowIds && m_packed.compare(0, KeyStart(), other.m_packed, 0, KeyStart()) == 0;
+  }
+
+  // Whether the key is known.
+  bool HasKey() const { return m_bKey; }
+  // The key from `count` columns of a statement from `first` on.
+  void ReadKey(sqlite3_stmt* s, int first, int count) {
+    m_packed.resize(KeyStart());
+    for (int i = 0; i < count; ++i) {
+      const int c = first + i;
+      switch (sqlite3_column_type(s, c)) {
+        case SQLITE_INTEGER: PutInt(sqlite3_column_int64(s, c)); break;
+        case SQLITE_FLOAT: PutReal(sqlite3_column_double(s, c)); break;
+        case SQLITE_NULL: m_packed += 'n'; break;
+        default:
+          PutText(sqlite3_column_type(s, c) == SQLITE_BLOB ? 'b' : 't',
+                  static_cast<const char*>(sqlite3_column_blob(s, c)), sqlite3_column_bytes(s, c));
+          break;
+      }
+    }
+    m_bKey = true;
+  }
+  // The key from values as they are written.
+  void SetKey(const std::vector<CDaoVariant>& values) {
+    m_packed.resize(KeyStart());
+    for (const auto& v : values) {
+      switch (v.GetType()) {
+        case CDaoVariant::Null: m_packed += 'n'; break;
+        case CDaoVariant::Double: PutReal(v.AsDouble()); break;
+        case CDaoVariant::Text: {
+          const std::string text = v.AsText();
+          PutText('t', text.data(), static_cast<int>(text.size()));
+          break;
+        }
+        case CDaoVariant::Date: {
+          const std::string text = v.AsDate().Format();
+          if (text.empty()) m_packed += 'n';
+          else PutText('t', text.data(), static_cast<int>(text.size()));
+          break;
+        }
+        default: PutInt(v.AsInt()); break;
+      }
+    }
+    m_bKey = true;
+  }
+  // Binds the key's values to a statement's parameters from 1 on.
+  void BindKey(sqlite3_stmt* s) const {
+    size_t at = KeyStart();
+    for (int index = 1; at < m_packed.size(); ++index) {
+      const char kind = m_packed[at++];
+      if (kind == 'n') {
+        sqlite3_bind_null(s, index);
+      } else if (kind == 'i') {
+        uint64_t z = 0;
+        for (int shift = 0;; shift += 7) {
+          const auto b = static_cast<uint8_t>(m_packed[at++]);
+          z |= static_cast<uint64_t>(b & 0x7F) << shift;
+          if (!(b & 0x80)) break;
+        }
+        sqlite3_bind_int64(s, index, static_cast<long long>((z >> 1) ^ (~(z & 1) + 1)));
+      } else if (kind == 'f') {
+        double d;
+        std::memcpy(&d, m_packed.data() + at, sizeof d);
+        at += sizeof d;
+        sqlite3_bind_double(s, index, d);
+      } else {
+        uint32_t n;
+        std::memcpy(&n, m_packed.data() + at, sizeof n);
+        at += sizeof n;
+        if (kind == 'b') sqlite3_bind_blob(s, index, m_packed.data() + at, static_cast<int>(n), SQLITE_TRANSIENT);
+        else sqlite3_bind_text(s, index, m_packed.data() + at, static_cast<int>(n), SQLITE_TRANSIENT);
+        at += n;
+      }
+    }
+  }
+
+private:
+  size_t KeyStart() const { return static_cast<size_t>(m_nRowIds) * sizeof(long long); }
+  void PutInt(long long v) {
+    m_packed += 'i';
+    // Zigzag, then 7 bits a byte: small numbers take one byte.
+    uint64_t z = (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63);
+    do {
+      const auto b = static_cast<uint8_t>(z & 0x7F);
+      z >>= 7;
+      m_packed += static_cast<char>(z ? b | 0x80 : b);
+    } while (z);
+  }
+  void PutReal(double d) {
+    m_packed += 'f';
+    m_packed.append(reinterpret_cast<const char*>(&d), sizeof d);
+  }
+  void PutText(char kind, const char* data, int bytes) {
+    m_packed += kind;
+    const auto n = static_cast<uint32_t>(bytes);
+    m_packed.append(reinterpret_cast<const char*>(&n), sizeof n);
+    if (n) m_packed.append(data, n);
+  }
+
+  std::string m_packed;
+  uint8_t m_nRowIds = 0;
+  bool m_bKey = false;
+};
+
 // Holds the file for one change a record set makes outside every
 // transaction, so that no other program commits between finding the row and
 // writing it; inside a transaction the transaction holds it.
@@ -335,25 +476,10 @@ struct CDaoRecordset::Impl {
   std::vector<CDaoVariant> savedMembers;
   std::vector<uint8_t> savedNulls;
 
-  // What makes a row of a keyed set the row it is: for each table of the
-  // FROM its row id and its primary-key values, and where this connection
-  // stood when it read them. A row id says which row it is only while no
-  // other connection has committed (another program's restore or compaction
-  // gives row ids out anew) and while this connection has not deleted it
-  // (SQLite gives a deleted row's id to the next row added); the key says it
-  // always.
-  struct SKeyedRow {
-    std::vector<long long> rowid;         // one per table
-    std::vector<CDaoVariant> primaryKey;  // the key columns of every table, in FROM order
-    uint64_t deleteSeq = 0;               // the connection's delete sequence then
-    uint64_t otherCommits = 0;            // the commits of other connections seen then
-  };
-
   int stride = 0;
   int keyWidth = 0;        // the primary-key columns of all tables
-  std::vector<int> keyTypes;  // their types
   bool haveKeys = false;   // every table has a primary key
-  std::vector<SKeyedRow> rowKeys;
+  std::vector<CDaoRowKey> rowKeys;
   std::vector<uint8_t> deleted;
   std::vector<std::string> tableKeys;  // CDaoDatabase::TableKey of each FROM item
   std::vector<CDaoColumnStore> cache;  // one per field
@@ -439,14 +565,12 @@ struct CDaoRecordset::Impl {
     if (!keyed) metas.clear();
     tableKeys.clear();
     keyWidth = 0;
-    keyTypes.clear();
     haveKeys = keyed;
     if (keyed) {
       for (const auto& item : shape.from) tableKeys.push_back(CDaoDatabase::TableKey(item.schema, item.table));
       for (const auto& meta : metas) {
         keyWidth += static_cast<int>(meta->primaryKey.size());
         if (meta->primaryKey.empty()) haveKeys = false;
-        for (const auto& c : meta->primaryKey) keyTypes.push_back(meta->Find(c) ? meta->Find(c)->type : 0);
       }
     }
     readOnly = type == dbOpenSnapshot || !keyed || db.IsReadOnly();
@@ -640,14 +764,9 @@ struct CDaoRecordset::Impl {
 
   // A row's row ids from the statement's columns from `rowids` on, and its
   // key from `key` on (-1: they stay).
-  void ReadKey(SKeyedRow& row, sqlite3_stmt* s, int rowids, int key) const {
-    if (rowids >= 0) {
-      row.rowid.resize(static_cast<size_t>(stride));
-      for (int k = 0; k < stride; ++k) row.rowid[static_cast<size_t>(k)] = sqlite3_column_int64(s, rowids + k);
-    }
-    if (key < 0) return;
-    row.primaryKey.resize(keyTypes.size());
-    for (size_t i = 0; i < keyTypes.size(); ++i) row.primaryKey[i] = DaoReadColumn(s, key + static_cast<int>(i), keyTypes[i]);
+  void ReadKey(CDaoRowKey& row, sqlite3_stmt* s, int rowids, int key) const {
+    if (rowids >= 0) row.ReadRowIds(s, rowids, stride);
+    if (key >= 0) row.ReadKey(s, key, keyWidth);
   }
 
   // Runs the select statement into the keys and the columns.
@@ -677,7 +796,7 @@ struct CDaoRecordset::Impl {
     for (; more; more = stmt.Step()) {
       sqlite3_stmt* s = stmt.Get();
       if (stride) {
-        SKeyedRow& row = rowKeys.emplace_back();
+        CDaoRowKey& row = rowKeys.emplace_back();
         row.otherCommits = otherCommits;
         ReadKey(row, s, 0, stride + static_cast<int>(n));
       }
@@ -700,7 +819,7 @@ struct CDaoRecordset::Impl {
     std::vector<SDaoBinding::EKind> kinds;
     int stride;
     std::vector<Field> fields;
-    std::vector<SKeyedRow> rowKeys;
+    std::vector<CDaoRowKey> rowKeys;
     std::vector<CDaoColumnStore> cache;
   };
   static std::unordered_map<std::string, SRead>& Reads() {
@@ -833,9 +952,9 @@ struct CDaoRecordset::Impl {
   bool Replaced(long p) const {
     if (!keyed || frozen) return false;
     const CDaoDatabase& db = Db();
-    const SKeyedRow& row = rowKeys[static_cast<size_t>(p)];
+    const CDaoRowKey& row = rowKeys[static_cast<size_t>(p)];
     for (int k = 0; k < stride; ++k)
-      if (db.WasDeletedSince(tableKeys[static_cast<size_t>(k)], row.rowid[static_cast<size_t>(k)], row.deleteSeq))
+      if (db.WasDeletedSince(tableKeys[static_cast<size_t>(k)], row.RowId(k), row.deleteSeq))
         return true;
     return false;
   }
@@ -855,17 +974,17 @@ struct CDaoRecordset::Impl {
   // row holds the key any more, or a table has no key to find it by (its
   // row ids may now be other rows').
   bool FindByKey(long p, bool values) {
-    SKeyedRow& row = rowKeys[static_cast<size_t>(p)];
-    if (!haveKeys || row.primaryKey.size() != static_cast<size_t>(keyWidth)) return false;
+    CDaoRowKey& row = rowKeys[static_cast<size_t>(p)];
+    if (!haveKeys || !row.HasKey()) return false;
     CDaoDatabase& db = Db();
-    for (size_t i = 0; i < row.primaryKey.size(); ++i) fetchByKey.Bind(static_cast<int>(i + 1), row.primaryKey[i]);
+    row.BindKey(fetchByKey.Get());
     const bool found = fetchByKey.Step();
     if (found) {
-      const std::vector<long long> before = row.rowid;
+      const CDaoRowKey before = row;
       ReadKey(row, fetchByKey.Get(), 0, -1);
       row.otherCommits = db.GetOtherCommitCount();
       row.deleteSeq = db.GetDeleteSeq();
-      if (row.rowid != before) keyOrder.clear();
+      if (!row.SameRowIds(before)) keyOrder.clear();
       if (values) ReadValues(p, fetchByKey.Get(), stride);
       else rowGen[static_cast<size_t>(p)] = 0;
     }
@@ -913,8 +1032,8 @@ struct CDaoRecordset::Impl {
       ++gen;
     }
     if (rowGen[static_cast<size_t>(p)] == gen) return true;
-    SKeyedRow& row = rowKeys[static_cast<size_t>(p)];
-    for (int k = 0; k < stride; ++k) fetch.BindInt(k + 1, row.rowid[static_cast<size_t>(k)]);
+    CDaoRowKey& row = rowKeys[static_cast<size_t>(p)];
+    for (int k = 0; k < stride; ++k) fetch.BindInt(k + 1, row.RowId(k));
     bool found = fetch.Step();
     // Asked while the fetch holds the file: while the count stands, the row
     // ids are the row's (unless this connection deleted it).
@@ -1072,8 +1191,8 @@ struct CDaoRecordset::Impl {
     // the row and reading it: the read counts only while the count stands.
     for (int tries = 0;; ++tries) {
       FollowRow();
-      const SKeyedRow& row = rowKeys[static_cast<size_t>(pos)];
-      stmt.BindInt(1, row.rowid[static_cast<size_t>(table)]);
+      const CDaoRowKey& row = rowKeys[static_cast<size_t>(pos)];
+      stmt.BindInt(1, row.RowId(table));
       const bool found = stmt.Step();
       if (tries < 3 && db.GetOtherCommitCount() != row.otherCommits) {
         stmt.Rewind();
@@ -1252,9 +1371,9 @@ struct CDaoRecordset::Impl {
   }
 
   // The key of a row just added to the first table: the values written, else
-  // the columns' defaults, else (an integer primary key) its row id, else
-  // read from the row.
-  std::vector<CDaoVariant> KeyOfNewRow(const std::vector<Write>& writes, long long rowid) {
+  // the columns' defaults, else (an integer primary key) its row id; shorter
+  // when neither tells.
+  std::vector<CDaoVariant> KeyOfNewRow(const std::vector<Write>& writes, long long rowid) const {
     const SDaoTableMeta& meta = *metas[0];
     std::vector<CDaoVariant> key;
     for (const auto& name : meta.primaryKey) {
@@ -1267,20 +1386,30 @@ struct CDaoRecordset::Impl {
       else if (c && meta.primaryKey.size() == 1 && DaoEqualNoCase(c->declType, "INTEGER")) key.push_back(CDaoVariant(rowid));
       else break;
     }
-    if (key.size() == meta.primaryKey.size()) return key;
-    key.clear();
-    CDaoSqlBuilder b;
-    b.Raw("SELECT rowid");
-    AppendKeyColumns(b);
-    b.Raw(" FROM " + shape.from[0].FromText() + " WHERE " + shape.from[0].Ref() + ".rowid = ?1");
-    CDaoStatement stmt(Db(), b.Text(), kDaoSrcRecordset);
-    stmt.BindInt(1, rowid);
-    if (stmt.Step()) {
-      SKeyedRow row;
-      ReadKey(row, stmt.Get(), -1, 1);
-      key = row.primaryKey;
-    }
     return key;
+  }
+
+  bool WritesKey(const std::vector<Write>& writes) const {
+    for (const auto& w : writes)
+      for (const auto& c : metas[static_cast<size_t>(w.table)]->primaryKey)
+        if (DaoEqualNoCase(*w.column, c)) return true;
+    return false;
+  }
+
+  // Reads row p's key from its row ids (right after this connection wrote it).
+  void ReadKeyAgain(long p) {
+    CDaoSqlBuilder b;
+    b.Raw("SELECT 0");
+    AppendKeyColumns(b);
+    b.Raw(" FROM ");
+    for (size_t i = 0; i < shape.from.size(); ++i) b.Raw((i ? ", " : "") + shape.from[i].FromText());
+    b.Raw(" WHERE ");
+    for (int i = 0; i < stride; ++i)
+      b.Raw((i ? " AND " : "") + shape.from[static_cast<size_t>(i)].Ref() + ".rowid = ?" + std::to_string(i + 1));
+    CDaoStatement stmt(Db(), b.Text(), kDaoSrcRecordset);
+    CDaoRowKey& row = rowKeys[static_cast<size_t>(p)];
+    for (int k = 0; k < stride; ++k) stmt.BindInt(k + 1, row.RowId(k));
+    if (stmt.Step()) ReadKey(row, stmt.Get(), -1, 1);
   }
 
   void Update() {
@@ -1309,9 +1438,10 @@ struct CDaoRecordset::Impl {
       const long long rowid = sqlite3_last_insert_rowid(db.GetHandle());
       if (keyed && stride == 1 && table == 0) {
         const bool atEnd = pos >= rows;
-        SKeyedRow& row = rowKeys.emplace_back();
-        row.rowid.push_back(rowid);
-        row.primaryKey = KeyOfNewRow(writes, rowid);
+        CDaoRowKey& row = rowKeys.emplace_back();
+        row.SetRowId(rowid);
+        if (std::vector<CDaoVariant> key = KeyOfNewRow(writes, rowid); static_cast<int>(key.size()) == keyWidth) row.SetKey(key);
+        else ReadKeyAgain(rows);
         row.deleteSeq = db.GetDeleteSeq();
         // The count as last seen is never more than the count at the insert:
         // at worst the row is found again by its key once.
@@ -1322,7 +1452,7 @@ struct CDaoRecordset::Impl {
         // The new row is the last position: it goes after the rows of an
         // equal key (a row id that a deleted row had).
         if (!keyOrder.empty())
-          keyOrder.insert(UpperBoundOfKey(KeyAt(rows)), rows);
+          keyOrder.insert(UpperBoundOfRow(rows), rows);
         ++rows;
         if (atEnd) pos = rows;
       }
@@ -1356,20 +1486,13 @@ struct CDaoRecordset::Impl {
       int i = 0;
       for (const auto& w : writes)
         if (w.table == table) stmt.Bind(++i, w.value);
-      stmt.BindInt(n + 1, rowKeys[static_cast<size_t>(pos)].rowid[static_cast<size_t>(table)]);
+      stmt.BindInt(n + 1, rowKeys[static_cast<size_t>(pos)].RowId(table));
       stmt.Step();
       stmt.Rewind();
       if (sqlite3_changes(db.GetHandle()) == 0) throw Error(kDaoErrRecordDeleted, "Record is deleted");
-      // A key column written: the row is known by its new key from now on.
-      size_t at = 0;
-      for (int t = 0; t < table; ++t) at += metas[static_cast<size_t>(t)]->primaryKey.size();
-      auto& key = rowKeys[static_cast<size_t>(pos)].primaryKey;
-      for (const auto& c : metas[static_cast<size_t>(table)]->primaryKey) {
-        for (const auto& w : mine)
-          if (DaoEqualNoCase(*w.column, c) && at < key.size()) key[at] = w.value;
-        ++at;
-      }
     }
+    // A key column written: the row is known by its new key from now on.
+    if (WritesKey(writes)) ReadKeyAgain(pos);
     lock.Commit();
     editMode = dbEditNone;
     extras.clear();
@@ -1385,7 +1508,7 @@ struct CDaoRecordset::Impl {
     extras.clear();
     CDaoStatement& stmt = WriteStatement(std::string("D"),
                                          [&] { return "DELETE FROM " + QualifiedTable(shape.from[0]) + " WHERE rowid = ?1"; });
-    stmt.BindInt(1, rowKeys[static_cast<size_t>(pos)].rowid[0]);
+    stmt.BindInt(1, rowKeys[static_cast<size_t>(pos)].RowId(0));
     try {
       stmt.Step();
     } catch (const CDaoException& e) {
@@ -1408,11 +1531,23 @@ struct CDaoRecordset::Impl {
     findPos.clear();
   }
 
-  const long long* KeyAt(long p) const { return rowKeys[static_cast<size_t>(p)].rowid.data(); }
-
-  bool KeyLess(const long long* a, const long long* b) const {
+  // Orders positions, and a position and row ids looked for, by row ids.
+  bool KeyLess(long a, long b) const {
+    const CDaoRowKey &x = rowKeys[static_cast<size_t>(a)], &y = rowKeys[static_cast<size_t>(b)];
     for (int k = 0; k < stride; ++k)
-      if (a[k] != b[k]) return a[k] < b[k];
+      if (x.RowId(k) != y.RowId(k)) return x.RowId(k) < y.RowId(k);
+    return false;
+  }
+  bool KeyLess(long a, const long long* b) const {
+    const CDaoRowKey& x = rowKeys[static_cast<size_t>(a)];
+    for (int k = 0; k < stride; ++k)
+      if (x.RowId(k) != b[k]) return x.RowId(k) < b[k];
+    return false;
+  }
+  bool KeyLess(const long long* a, long b) const {
+    const CDaoRowKey& y = rowKeys[static_cast<size_t>(b)];
+    for (int k = 0; k < stride; ++k)
+      if (a[k] != y.RowId(k)) return a[k] < y.RowId(k);
     return false;
   }
 
@@ -1420,12 +1555,11 @@ struct CDaoRecordset::Impl {
     if (static_cast<long>(keyOrder.size()) == rows) return;
     keyOrder.resize(static_cast<size_t>(rows));
     std::iota(keyOrder.begin(), keyOrder.end(), 0L);
-    std::stable_sort(keyOrder.begin(), keyOrder.end(), [&](long a, long b) { return KeyLess(KeyAt(a), KeyAt(b)); });
+    std::stable_sort(keyOrder.begin(), keyOrder.end(), [&](long a, long b) { return KeyLess(a, b); });
   }
 
-  std::vector<long>::iterator UpperBoundOfKey(const long long* key) {
-    return std::upper_bound(keyOrder.begin(), keyOrder.end(), key,
-                            [&](const long long* k, long p) { return KeyLess(k, KeyAt(p)); });
+  std::vector<long>::iterator UpperBoundOfRow(long row) {
+    return std::upper_bound(keyOrder.begin(), keyOrder.end(), row, [&](long r, long p) { return KeyLess(r, p); });
   }
 
   // The positions whose key is `key`, ascending: more than one when a row id
@@ -1433,9 +1567,9 @@ struct CDaoRecordset::Impl {
   std::pair<std::vector<long>::const_iterator, std::vector<long>::const_iterator> PositionsOf(const long long* key) {
     EnsureKeyOrder();
     auto first = std::lower_bound(keyOrder.cbegin(), keyOrder.cend(), key,
-                                  [&](long p, const long long* k) { return KeyLess(KeyAt(p), k); });
+                                  [&](long p, const long long* k) { return KeyLess(p, k); });
     auto last = first;
-    while (last != keyOrder.cend() && !KeyLess(key, KeyAt(*last))) ++last;
+    while (last != keyOrder.cend() && !KeyLess(key, *last)) ++last;
     return {first, last};
   }
 
