@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <numeric>
 #include <unordered_map>
@@ -284,14 +285,16 @@ public:
   int RowIdCount() const { return m_nRowIds; }
   // The row ids from `count` columns of a statement from `first` on.
   void ReadRowIds(sqlite3_stmt* s, int first, int count) {
-    const std::string key = m_packed.substr(std::min(m_packed.size(), KeyStart()));
-    m_nRowIds = static_cast<uint8_t>(count);
-    m_packed.resize(KeyStart());
+    if (count != m_nRowIds) {
+      m_packed.clear();
+      m_nRowIds = static_cast<uint8_t>(count);
+      m_bKey = false;
+    }
+    if (m_packed.size() < KeyStart()) m_packed.resize(KeyStart());
     for (int k = 0; k < count; ++k) {
       const long long id = sqlite3_column_int64(s, first + k);
       std::memcpy(m_packed.data() + static_cast<size_t>(k) * sizeof id, &id, sizeof id);
     }
-    m_packed += key;
   }
   void SetRowId(long long id) {
     m_nRowIds = 1;
@@ -304,10 +307,10 @@ public:
 
   // Whether the key is known.
   bool HasKey() const { return m_bKey; }
-  // The key from `count` columns of a statement from `first` on.
-  void ReadKey(sqlite3_stmt* s, int first, int count) {
+  // The key from columns of a statement: `first` plus each of `at`.
+  void ReadKey(sqlite3_stmt* s, int first, const std::vector<int>& at) {
     m_packed.resize(KeyStart());
-    for (int i = 0; i < count; ++i) {
+    for (const int i : at) {
       const int c = first + i;
       switch (sqlite3_column_type(s, c)) {
         case SQLITE_INTEGER: PutInt(sqlite3_column_int64(s, c)); break;
@@ -478,6 +481,12 @@ struct CDaoRecordset::Impl {
 
   int stride = 0;
   int keyWidth = 0;        // the primary-key columns of all tables
+  // Where each key column is read among the columns after the row ids: a
+  // bound field that is that column, else one of the key columns after the
+  // fields (F() + n).
+  std::vector<int> keyAt;
+  std::vector<int> keyField;  // the bound field of each key column, -1: none
+  std::vector<int> allKeys;   // 0, 1, ... keyWidth - 1
   bool haveKeys = false;   // every table has a primary key
   std::vector<CDaoRowKey> rowKeys;
   std::vector<uint8_t> deleted;
@@ -572,6 +581,7 @@ struct CDaoRecordset::Impl {
         keyWidth += static_cast<int>(meta->primaryKey.size());
         if (meta->primaryKey.empty()) haveKeys = false;
       }
+      PlaceKeyColumns();
     }
     readOnly = type == dbOpenSnapshot || !keyed || db.IsReadOnly();
     frozen = type == dbOpenSnapshot || !keyed;
@@ -648,10 +658,78 @@ struct CDaoRecordset::Impl {
     add(criteria, criteriaParams, nullptr);
   }
 
-  // The primary-key columns of every table, after a select list.
-  void AppendKeyColumns(CDaoSqlBuilder& b) const {
+  // The table and column a bound column names plainly ("C", "[C]", "T.C",
+  // "[T].[C]"); false for anything else.
+  static bool PlainColumn(const std::string& text, std::string& table, std::string& column) {
+    std::vector<std::string> parts;
+    size_t i = 0;
+    while (i < text.size()) {
+      std::string part;
+      if (text[i] == '[') {
+        const size_t close = text.find(']', i);
+        if (close == std::string::npos || close == i + 1) return false;
+        part = text.substr(i + 1, close - i - 1);
+        i = close + 1;
+      } else {
+        while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_')) part += text[i++];
+        if (part.empty()) return false;
+      }
+      parts.push_back(part);
+      if (i == text.size()) break;
+      if (text[i] != '.' || parts.size() == 2) return false;
+      ++i;
+    }
+    if (parts.empty() || parts.size() > 2 || (i < text.size())) return false;
+    table = parts.size() == 2 ? parts[0] : std::string();
+    column = parts.back();
+    return true;
+  }
+
+  // Where the key columns are read: from a bound field that names the
+  // column plainly (one table, or the table named), else after the fields.
+  void PlaceKeyColumns() {
+    keyAt.clear();
+    keyField.clear();
+    allKeys.clear();
+    int extra = 0;
+    for (size_t t = 0; t < metas.size(); ++t) {
+      for (const auto& c : metas[t]->primaryKey) {
+        int field = -1;
+        for (size_t f = 0; f < bindings.size() && field < 0; ++f) {
+          std::string table, column;
+          if (!PlainColumn(bindings[f].column, table, column) || !DaoEqualNoCase(column, c)) continue;
+          const auto& item = shape.from[t];
+          if (table.empty() ? metas.size() == 1 : DaoEqualNoCase(table, item.table) || DaoEqualNoCase(table, item.alias))
+            field = static_cast<int>(f);
+        }
+        keyField.push_back(field);
+        keyAt.push_back(field >= 0 ? field : static_cast<int>(bindings.size()) + extra++);
+        allKeys.push_back(static_cast<int>(allKeys.size()));
+      }
+    }
+  }
+
+  // Whether the fields described are the columns PlaceKeyColumns took the
+  // key from; when not, rows are never found by their key (safe: gone).
+  void CheckKeyFields() {
+    size_t i = 0;
+    for (size_t t = 0; t < metas.size(); ++t) {
+      for (const auto& c : metas[t]->primaryKey) {
+        const int f = keyField[i++];
+        if (f >= 0 && (static_cast<size_t>(f) >= fields.size() || fields[static_cast<size_t>(f)].table != static_cast<int>(t) ||
+                       !DaoEqualNoCase(fields[static_cast<size_t>(f)].column, c)))
+          haveKeys = false;
+      }
+    }
+  }
+
+  // The primary-key columns of every table not read from a field (all of
+  // them with `all`), after a select list.
+  void AppendKeyColumns(CDaoSqlBuilder& b, bool all = false) const {
+    size_t i = 0;
     for (size_t t = 0; t < shape.from.size(); ++t)
-      for (const auto& c : metas[t]->primaryKey) b.Raw(", " + shape.from[t].Ref() + "." + DaoQuoteName(c));
+      for (const auto& c : metas[t]->primaryKey)
+        if (all || keyField[i++] < 0) b.Raw(", " + shape.from[t].Ref() + "." + DaoQuoteName(c));
   }
 
   void BuildKeyedSelect(CDaoSqlBuilder& b, bool withValues) {
@@ -700,6 +778,7 @@ struct CDaoRecordset::Impl {
       ReadRows(db);
       KeepRead(db, readKey);
     }
+    if (keyed) CheckKeyFields();
     rows = stride ? static_cast<long>(rowKeys.size()) : F() ? static_cast<long>(cache[0].Size()) : 0;
     rowGen.assign(static_cast<size_t>(rows), gen);
     deleted.assign(static_cast<size_t>(rows), 0);
@@ -763,10 +842,10 @@ struct CDaoRecordset::Impl {
   }
 
   // A row's row ids from the statement's columns from `rowids` on, and its
-  // key from `key` on (-1: they stay).
-  void ReadKey(CDaoRowKey& row, sqlite3_stmt* s, int rowids, int key) const {
+  // key from its fields and key columns from `values` on (-1: they stay).
+  void ReadKey(CDaoRowKey& row, sqlite3_stmt* s, int rowids, int values) const {
     if (rowids >= 0) row.ReadRowIds(s, rowids, stride);
-    if (key >= 0) row.ReadKey(s, key, keyWidth);
+    if (values >= 0) row.ReadKey(s, values, keyAt);
   }
 
   // Runs the select statement into the keys and the columns.
@@ -798,7 +877,7 @@ struct CDaoRecordset::Impl {
       if (stride) {
         CDaoRowKey& row = rowKeys.emplace_back();
         row.otherCommits = otherCommits;
-        ReadKey(row, s, 0, stride + static_cast<int>(n));
+        ReadKey(row, s, 0, stride);
       }
       for (size_t f = 0; f < n; ++f) cache[f].Append(s, stride + static_cast<int>(f));
     }
@@ -905,7 +984,9 @@ struct CDaoRecordset::Impl {
 
   void DescribeStatement(sqlite3_stmt* s) {
     fields.clear();
-    const int count = sqlite3_column_count(s) - stride - (keyed ? keyWidth : 0);
+    int extraKeys = 0;
+    for (const int f : keyField) extraKeys += f < 0 ? 1 : 0;
+    const int count = sqlite3_column_count(s) - stride - (keyed ? extraKeys : 0);
     if (!bindings.empty() && count != static_cast<int>(bindings.size()))
       throw Error(kDaoErrInvalidArgument, "The bound columns do not match the columns selected");
     for (int i = 0; i < count; ++i) {
@@ -1043,7 +1124,7 @@ struct CDaoRecordset::Impl {
       if (found) {
         ReadValues(p, fetch.Get(), 0);
         // The key as it stands now (this connection may have changed it).
-        ReadKey(row, fetch.Get(), -1, static_cast<int>(F()));
+        ReadKey(row, fetch.Get(), -1, 0);
       }
     }
     fetch.Rewind();
@@ -1376,10 +1457,11 @@ struct CDaoRecordset::Impl {
   std::vector<CDaoVariant> KeyOfNewRow(const std::vector<Write>& writes, long long rowid) const {
     const SDaoTableMeta& meta = *metas[0];
     std::vector<CDaoVariant> key;
-    for (const auto& name : meta.primaryKey) {
+    for (size_t i = 0; i < meta.primaryKey.size(); ++i) {
+      const std::string& name = meta.primaryKey[i];
       const Write* written = nullptr;
       for (const auto& w : writes)
-        if (DaoEqualNoCase(*w.column, name)) written = &w;
+        if (w.table == 0 && WritesColumn(w, keyField[i], name)) written = &w;
       const auto* c = meta.Find(name);
       if (written) key.push_back(written->value);
       else if (c && c->hasDefault) key.push_back(c->defaultValue);
@@ -1389,10 +1471,18 @@ struct CDaoRecordset::Impl {
     return key;
   }
 
+  // Whether a write is to a column (`field`: the bound field that is it, -1: none).
+  static bool WritesColumn(const Write& w, int field, const std::string& column) {
+    return w.field >= 0 && field >= 0 ? w.field == field : DaoEqualNoCase(*w.column, column);
+  }
+
   bool WritesKey(const std::vector<Write>& writes) const {
-    for (const auto& w : writes)
-      for (const auto& c : metas[static_cast<size_t>(w.table)]->primaryKey)
-        if (DaoEqualNoCase(*w.column, c)) return true;
+    for (const auto& w : writes) {
+      size_t i = 0;
+      for (size_t t = 0; t < metas.size(); ++t)
+        for (const auto& c : metas[t]->primaryKey)
+          if (WritesColumn(w, keyField[i++], c) && w.table == static_cast<int>(t)) return true;
+    }
     return false;
   }
 
@@ -1400,7 +1490,7 @@ struct CDaoRecordset::Impl {
   void ReadKeyAgain(long p) {
     CDaoSqlBuilder b;
     b.Raw("SELECT 0");
-    AppendKeyColumns(b);
+    AppendKeyColumns(b, true);
     b.Raw(" FROM ");
     for (size_t i = 0; i < shape.from.size(); ++i) b.Raw((i ? ", " : "") + shape.from[i].FromText());
     b.Raw(" WHERE ");
@@ -1409,7 +1499,7 @@ struct CDaoRecordset::Impl {
     CDaoStatement stmt(Db(), b.Text(), kDaoSrcRecordset);
     CDaoRowKey& row = rowKeys[static_cast<size_t>(p)];
     for (int k = 0; k < stride; ++k) stmt.BindInt(k + 1, row.RowId(k));
-    if (stmt.Step()) ReadKey(row, stmt.Get(), -1, 1);
+    if (stmt.Step()) row.ReadKey(stmt.Get(), 1, allKeys);
   }
 
   void Update() {

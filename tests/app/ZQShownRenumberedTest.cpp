@@ -1,0 +1,105 @@
+// Another program gives rows out anew between a view's fill and the user's
+// store: a restore deletes rows and adds them again, so a row id the view's
+// record set read may now be another job's row. What the view shows still
+// stands, so the store goes on; it reaches the row of the item shown and no
+// other.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/app/ZQShownChangeFixture.h"
+#include "tests/support/ZQJobFixture.h"
+#include "views/ZQNodeViewTable.h"
+#include "views/ZQVwBaseForm.h"
+#include "views/ZQVwDialer.h"
+#include "views/ZQViewWindow.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// A form's window: the form's texts, and what the user typed.
+class CFormWindow : public IZQViewWindow {
+public:
+  void EnableWindow(bool enable) override { enabled = enable; }
+  bool IsWindowEnabled() const override { return enabled; }
+  bool IsChildControl(int) const override { return true; }
+  std::string GetControlText(int controlId) const override {
+    const auto it = texts.find(controlId);
+    return it == texts.end() ? std::string() : it->second;
+  }
+  void SetControlText(int controlId, const std::string& text) override { texts[controlId] = text; }
+  std::map<int, std::string> texts;
+  bool enabled = true;
+};
+
+struct ShownRenumberedTest : ::testing::Test, CZQShownChangeFixture {
+  ShownRenumberedTest() {
+    Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = 4");
+    Open(4, 1);
+  }
+  std::string RowidOfJob(int job) {
+    CZQSqliteDb db(copy.JobDbPath(), true);
+    const auto rows = db.Rows("SELECT rowid FROM DialerConfig WHERE JobID = ?1 AND VersionNo = 1", {static_cast<long long>(job)});
+    return rows.empty() ? std::string() : rows[0][0];
+  }
+  std::string JobOfRowid(const std::string& rowid) {
+    CZQSqliteDb db(copy.JobDbPath(), true);
+    const auto rows = db.Rows("SELECT JobID FROM DialerConfig WHERE rowid = " + rowid);
+    return rows.empty() ? std::string() : rows[0][0];
+  }
+  std::unique_ptr<CZQVwBase> form;
+  CFormWindow window;
+};
+
+TEST_F(ShownRenumberedTest, TheDialerFormStoresIntoItsOwnJobsRowAfterAnotherProgramsRestore) {
+  const IZQTreeSink::Item item = Find("Dialer");
+  ASSERT_NE(item, nullptr);
+  tree.Select(item);
+  CZQNodeBase* node = tree.GetModel()->GetNode(item);
+  form = ZQFindNodeView(*node)->make(*node);
+  form->AttachWindow(&window, node);
+  form->OnInitialUpdate();
+  const std::string account = window.texts[CZQVwDialer::IDC_ACCOUNT1];
+
+  // The other program restores the dialer rows: every one deleted and added
+  // again, the other jobs' first, so job 4's row id is now another job's.
+  const std::string rowid = RowidOfJob(4);
+  {
+    CZQSqliteDb other(copy.JobDbPath());
+    other.ExecScript(
+        "BEGIN; CREATE TEMP TABLE keep AS SELECT * FROM DialerConfig; DELETE FROM DialerConfig;"
+        "INSERT INTO DialerConfig SELECT * FROM keep ORDER BY JobID = 4, JobID, VersionNo; COMMIT;");
+  }
+  ASSERT_NE(RowidOfJob(4), rowid);
+  ASSERT_NE(JobOfRowid(rowid), "");
+  const CZQVersionSnapshot before = Snapshot(4), others = Outside(4);
+
+  const bool ran = User([&] {
+    window.texts[CZQVwDialer::IDC_ACCOUNT1] = "4242";
+    dynamic_cast<CZQVwBaseForm&>(*form).OnControlCommand(CZQVwDialer::IDC_ACCOUNT1, ZQCtlNotify::EditKillFocus);
+  });
+  // No other job's row changed; job 4's dialer took the account, as shown.
+  EXPECT_EQ(others.Diff(Outside(4)), Lines{});
+  EXPECT_TRUE(ran);
+  EXPECT_FALSE(Refused()) << Shown();
+  const Lines changed = before.Diff(Snapshot(4));
+  ASSERT_EQ(changed.size(), 2u) << ::testing::PrintToString(changed);
+  EXPECT_EQ(changed[0].rfind("[DialerConfig] - ", 0), 0u) << changed[0];
+  EXPECT_NE(changed[0].find(account), std::string::npos) << changed[0];
+  EXPECT_EQ(changed[1].rfind("[DialerConfig] + ", 0), 0u) << changed[1];
+  EXPECT_NE(changed[1].find("4242"), std::string::npos) << changed[1];
+
+  // The program goes on: a second store reaches the same row.
+  EXPECT_TRUE(User([&] {
+    window.texts[CZQVwDialer::IDC_ACCOUNT1] = "4343";
+    dynamic_cast<CZQVwBaseForm&>(*form).OnControlCommand(CZQVwDialer::IDC_ACCOUNT1, ZQCtlNotify::EditKillFocus);
+  }));
+  EXPECT_EQ(others.Diff(Outside(4)), Lines{});
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM DialerConfig WHERE JobID = 4 AND VersionNo = 1 AND AccountID1 = '4343'"), 1);
+}
+
+}  // namespace
