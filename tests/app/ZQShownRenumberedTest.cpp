@@ -37,8 +37,13 @@ public:
 };
 
 struct ShownRenumberedTest : ::testing::Test, CZQShownChangeFixture {
+  // Sample job 4 with a dialer (job 1's settings under an account of its
+  // own), added last as Add Dialer adds it: its row has the highest row id.
   ShownRenumberedTest() {
     Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = 4");
+    Exec("CREATE TEMP TABLE dialer AS SELECT * FROM DialerConfig WHERE JobID = 1 AND VersionNo = 1;"
+         "UPDATE dialer SET JobID = 4, AccountID1 = '5190';"
+         "INSERT INTO DialerConfig SELECT * FROM dialer; DROP TABLE dialer;");
     Open(4, 1);
   }
   std::string RowidOfJob(int job) {
@@ -65,17 +70,19 @@ TEST_F(ShownRenumberedTest, TheDialerFormStoresIntoItsOwnJobsRowAfterAnotherProg
   form->OnInitialUpdate();
   const std::string account = window.texts[CZQVwDialer::IDC_ACCOUNT1];
 
+  ASSERT_EQ(account, "5190");
+
   // The other program restores the dialer rows: every one deleted and added
-  // again, the other jobs' first, so job 4's row id is now another job's.
+  // again in the opposite order, so job 4's row id is now job 1's.
   const std::string rowid = RowidOfJob(4);
   {
     CZQSqliteDb other(copy.JobDbPath());
     other.ExecScript(
         "BEGIN; CREATE TEMP TABLE keep AS SELECT * FROM DialerConfig; DELETE FROM DialerConfig;"
-        "INSERT INTO DialerConfig SELECT * FROM keep ORDER BY JobID = 4, JobID, VersionNo; COMMIT;");
+        "INSERT INTO DialerConfig SELECT * FROM keep ORDER BY rowid DESC; COMMIT;");
   }
   ASSERT_NE(RowidOfJob(4), rowid);
-  ASSERT_NE(JobOfRowid(rowid), "");
+  ASSERT_EQ(JobOfRowid(rowid), "1");
   const CZQVersionSnapshot before = Snapshot(4), others = Outside(4);
 
   const bool ran = User([&] {
