@@ -229,4 +229,37 @@ TEST_F(DaoOtherProgramTest, RowsAddedByTheSetAreFollowedByTheirKeys) {
   EXPECT_EQ(Circuits(other), expected);
 }
 
+// A change outside every transaction holds the write lock from finding its
+// row to its write; the write gate (which may read and begin transactions of
+// its own) runs inside it, and a refusal there leaves the row as it was.
+TEST_F(DaoOtherProgramTest, AChangeOutsideATransactionRunsItsGateUnderItsLock) {
+  CTestCircuits rs(&db);
+  rs.m_strFilter = "JobID = 1 AND CktNo = 2";
+  rs.Open();
+  bool ran = false;
+  db.SetWriteGate([&] {
+    workspace.BeginTrans();
+    CTestCircuits twin(&db);
+    twin.m_strFilter = "JobID = 1 AND CktNo = 2";
+    twin.Open();
+    EXPECT_EQ(twin.m_Tag, "Ckt 2");
+    workspace.CommitTrans();
+    ran = true;
+  });
+  rs.Edit();
+  rs.m_Tag = "mine";
+  rs.Update();
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(other.GetValue("SELECT Tag FROM InputCircuits WHERE JobID = 1 AND CktNo = 2").AsText(), "mine");
+
+  db.SetWriteGate([] { throw CDaoException(kDaoErrInvalidOperation, "gate", "refused"); });
+  rs.Edit();
+  rs.m_Tag = "refused";
+  EXPECT_EQ(ErrorOf([&] { rs.Update(); }), kDaoErrInvalidOperation);
+  rs.CancelUpdate();
+  EXPECT_EQ(other.GetValue("SELECT Tag FROM InputCircuits WHERE JobID = 1 AND CktNo = 2").AsText(), "mine");
+  // Nothing is left held: another program writes at once.
+  other.Execute("UPDATE InputCircuits SET Tag = 'theirs' WHERE JobID = 1 AND CktNo = 2");
+}
+
 }  // namespace
