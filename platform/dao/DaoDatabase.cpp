@@ -1,7 +1,6 @@
 #include "platform/dao/DaoDatabase.h"
 
 #include <sqlite3.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,15 +20,6 @@
 
 namespace {
 
-// BEGIN IMMEDIATE and BEGIN EXCLUSIVE take the write lock and write nothing,
-// though the engine counts them as writing: the write gate runs after them,
-// under the lock.
-bool BeginsTransaction(sqlite3_stmt* stmt) {
-  const char* sql = sqlite3_sql(stmt);
-  while (sql && std::isspace(static_cast<unsigned char>(*sql))) ++sql;
-  return sql && strncasecmp(sql, "BEGIN", 5) == 0 && !std::isalnum(static_cast<unsigned char>(sql[5]));
-}
-
 // Whether any statement of an SQL script would write (transaction control,
 // ATTACH and DETACH do not count). A script that does not compile writes
 // nothing: running it fails as it would.
@@ -39,7 +29,7 @@ bool WritesAny(sqlite3* db, const std::string& sql) {
     sqlite3_stmt* stmt = nullptr;
     const char* next = nullptr;
     if (sqlite3_prepare_v2(db, tail, -1, &stmt, &next) != SQLITE_OK) return false;
-    const bool writes = stmt && !sqlite3_stmt_readonly(stmt) && !BeginsTransaction(stmt);
+    const bool writes = stmt && !sqlite3_stmt_readonly(stmt);
     sqlite3_finalize(stmt);
     if (writes) return true;
     tail = next;

@@ -231,7 +231,7 @@ TEST_F(DaoOtherProgramTest, RowsAddedByTheSetAreFollowedByTheirKeys) {
 
 // A change outside every transaction holds the write lock from finding its
 // row to its write; the write gate (which may read and begin transactions of
-// its own) runs inside it, and a refusal there leaves the row as it was.
+// its own) runs with it, and a refusal there leaves the row as it was.
 TEST_F(DaoOtherProgramTest, AChangeOutsideATransactionRunsItsGateUnderItsLock) {
   CTestCircuits rs(&db);
   rs.m_strFilter = "JobID = 1 AND CktNo = 2";
