@@ -12,6 +12,7 @@
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoQueryDef.h"
 #include "platform/dao/internal/DaoSqlText.h"
+#include "platform/dao/internal/DaoKeyPack.h"
 #include "platform/dao/internal/DaoStatement.h"
 
 namespace {
@@ -347,6 +348,20 @@ public:
     }
     m_bKey = true;
   }
+  // `count` of the key's values from value number `first` on, packed (the
+  // key of one table of the FROM).
+  std::string KeyValues(int first, int count) const {
+    const size_t from = KeyValueAt(first);
+    size_t to = from;
+    for (int i = 0; i < count && to < m_packed.size(); ++i) to = DaoSkipPacked(m_packed, to);
+    return m_packed.substr(from, to - from);
+  }
+  void SetKeyValues(int first, int count, const std::string& packed) {
+    const size_t from = KeyValueAt(first);
+    size_t to = from;
+    for (int i = 0; i < count && to < m_packed.size(); ++i) to = DaoSkipPacked(m_packed, to);
+    m_packed.replace(from, to - from, packed);
+  }
   // Binds the key's values to a statement's parameters from 1 on.
   void BindKey(sqlite3_stmt* s) const {
     size_t at = KeyStart();
@@ -380,26 +395,15 @@ public:
 
 private:
   size_t KeyStart() const { return static_cast<size_t>(m_nRowIds) * sizeof(long long); }
-  void PutInt(long long v) {
-    m_packed += 'i';
-    // Zigzag, then 7 bits a byte: small numbers take one byte.
-    uint64_t z = (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63);
-    do {
-      const auto b = static_cast<uint8_t>(z & 0x7F);
-      z >>= 7;
-      m_packed += static_cast<char>(z ? b | 0x80 : b);
-    } while (z);
+  // Where the key's value number `index` starts.
+  size_t KeyValueAt(int index) const {
+    size_t at = KeyStart();
+    for (int i = 0; i < index && at < m_packed.size(); ++i) at = DaoSkipPacked(m_packed, at);
+    return at;
   }
-  void PutReal(double d) {
-    m_packed += 'f';
-    m_packed.append(reinterpret_cast<const char*>(&d), sizeof d);
-  }
-  void PutText(char kind, const char* data, int bytes) {
-    m_packed += kind;
-    const auto n = static_cast<uint32_t>(bytes);
-    m_packed.append(reinterpret_cast<const char*>(&n), sizeof n);
-    if (n) m_packed.append(data, n);
-  }
+  void PutInt(long long v) { DaoPackInt(m_packed, v); }
+  void PutReal(double d) { DaoPackReal(m_packed, d); }
+  void PutText(char kind, const char* data, int bytes) { DaoPackText(m_packed, kind, data, bytes); }
 
   std::string m_packed;
   uint8_t m_nRowIds = 0;
@@ -1050,13 +1054,32 @@ struct CDaoRecordset::Impl {
     rowGen[static_cast<size_t>(p)] = gen;
   }
 
+  // Brings the row's key up to this connection's own key changes since the
+  // row was keyed (through this set, another set or a statement): its old
+  // key may since be another row's. False when that cannot be told.
+  bool FollowOwnKeyChanges(CDaoRowKey& row) const {
+    const CDaoDatabase& db = Db();
+    int first = 0;
+    for (size_t t = 0; t < metas.size(); ++t) {
+      const int n = static_cast<int>(metas[t]->primaryKey.size());
+      std::string key = row.KeyValues(first, n);
+      const std::string was = key;
+      if (!db.FollowKeyChanges(tableKeys[t], row.deleteSeq, key)) return false;
+      if (key != was) row.SetKeyValues(first, n, key);
+      first += n;
+    }
+    // The key is as it stands now; the row is found by it or gone.
+    row.deleteSeq = db.GetDeleteSeq();
+    return true;
+  }
+
   // Finds row p again by its key, after another connection committed: its
   // row ids follow (and its values are read when `values`). False when no
   // row holds the key any more, or a table has no key to find it by (its
   // row ids may now be other rows').
   bool FindByKey(long p, bool values) {
     CDaoRowKey& row = rowKeys[static_cast<size_t>(p)];
-    if (!haveKeys || !row.HasKey()) return false;
+    if (!haveKeys || !row.HasKey() || !FollowOwnKeyChanges(row)) return false;
     CDaoDatabase& db = Db();
     row.BindKey(fetchByKey.Get());
     const bool found = fetchByKey.Step();
@@ -1119,16 +1142,22 @@ struct CDaoRecordset::Impl {
     // Asked while the fetch holds the file: while the count stands, the row
     // ids are the row's (unless this connection deleted it).
     const bool same = db.GetOtherCommitCount() == row.otherCommits;
+    // A row id this connection gave out anew itself (a changed integer key)
+    // is followed by the key too.
+    bool follow = !same;
     if (same) {
-      found = found && !Replaced(p);
+      const bool replaced = Replaced(p);
+      follow = !found && !replaced;
+      found = found && !replaced;
       if (found) {
         ReadValues(p, fetch.Get(), 0);
         // The key as it stands now (this connection may have changed it).
         ReadKey(row, fetch.Get(), -1, 0);
+        row.deleteSeq = db.GetDeleteSeq();
       }
     }
     fetch.Rewind();
-    if (!same) found = FindByKey(p, true);
+    if (follow) found = FindByKey(p, true);
     if (!found) deleted[static_cast<size_t>(p)] = 1;
     return found;
   }
@@ -1499,7 +1528,10 @@ struct CDaoRecordset::Impl {
     CDaoStatement stmt(Db(), b.Text(), kDaoSrcRecordset);
     CDaoRowKey& row = rowKeys[static_cast<size_t>(p)];
     for (int k = 0; k < stride; ++k) stmt.BindInt(k + 1, row.RowId(k));
-    if (stmt.Step()) row.ReadKey(stmt.Get(), 1, allKeys);
+    if (stmt.Step()) {
+      row.ReadKey(stmt.Get(), 1, allKeys);
+      row.deleteSeq = Db().GetDeleteSeq();
+    }
   }
 
   void Update() {

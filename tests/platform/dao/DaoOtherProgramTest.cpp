@@ -203,6 +203,172 @@ TEST_F(DaoOtherProgramTest, RowsOfATableWithoutKeyAreGoneAfterAnotherProgramsCom
   EXPECT_EQ(other.GetValue("SELECT Note FROM Notes WHERE JobID = 2").AsText(), "again");
 }
 
+// How this connection changes rows' keys itself.
+struct SOwnKeyChange {
+  const char* name;
+  std::function<void(CDaoDatabase&, int from, int to)> change;
+};
+
+class DaoOwnKeyChangeTest : public DaoOtherProgramTest, public ::testing::WithParamInterface<SOwnKeyChange> {};
+
+// Another set of this connection, or a statement, gives the row a set stands
+// on a new key, and the old key to another row; another program then
+// commits something else. The set's change reaches its own row by its new
+// key, never the row that took the old one.
+TEST_P(DaoOwnKeyChangeTest, ASetFollowsTheKeyChangesOfItsOwnConnection) {
+  CTestCircuits rs(&db);
+  rs.m_strFilter = "JobID = 1";
+  rs.m_strSort = "CktNo";
+  rs.Open();
+  ASSERT_TRUE(rs.FindFirst("CktNo = 3"));
+  CTestCircuitTypes types(&db);
+  types.m_strFilter = "[InputCircuits].[DevType] = [SYSDevTypes].[DevType] AND JobID = 1";
+  types.m_strSort = "[InputCircuits].[CktNo]";
+  types.Open();
+  ASSERT_TRUE(types.FindFirst("[InputCircuits].[CktNo] = 4"));
+
+  GetParam().change(db, 3, 30);
+  GetParam().change(db, 4, 3);
+  other.Execute("UPDATE Notes SET Note = 'theirs' WHERE JobID = 2");
+  const std::vector<std::string> before = Circuits(other);
+
+  rs.Edit();
+  rs.m_Tag = "mine";
+  rs.Update();
+  EXPECT_EQ(Circuits(other), With(before, 30, "mine"));
+  EXPECT_EQ(rs.m_CktNo, 30);
+
+  types.Edit();
+  types.m_Tag = "joined";
+  types.Update();
+  EXPECT_EQ(Circuits(other), With(With(before, 30, "mine"), 3, "joined"));
+  EXPECT_EQ(types.m_CktNo, 3);
+
+  // The rows moved keep their places in the set; a key changed and changed
+  // back is followed to where it stands.
+  GetParam().change(db, 30, 31);
+  GetParam().change(db, 31, 30);
+  other.Execute("UPDATE Notes SET Note = 'again' WHERE JobID = 2");
+  std::vector<std::string> walked;
+  for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) walked.push_back(std::to_string(rs.m_CktNo) + "=" + rs.m_Tag);
+  EXPECT_EQ(walked, (std::vector<std::string>{"0=Ckt 0", "1=Ckt 1", "2=Ckt 2", "30=mine", "3=joined", "5=Ckt 5",
+                                              "6=Ckt 6", "7=Ckt 7", "8=Ckt 8", "9=Ckt 9"}));
+  ASSERT_TRUE(rs.FindFirst("CktNo = 30"));
+  rs.Delete();
+  EXPECT_EQ(Circuits(other), With(With(before, 30, nullptr), 3, "joined"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Own, DaoOwnKeyChangeTest,
+    ::testing::Values(
+        SOwnKeyChange{"ByAnotherSet",
+                      [](CDaoDatabase& db, int from, int to) {
+                        CTestCircuits set(&db);
+                        set.m_strFilter = "JobID = 1 AND VersionNo = 1 AND CktNo = " + std::to_string(from);
+                        set.Open();
+                        ASSERT_FALSE(set.IsEOF());
+                        set.Edit();
+                        set.m_CktNo = static_cast<int16_t>(to);
+                        set.Update();
+                      }},
+        SOwnKeyChange{"ByAStatement",
+                      [](CDaoDatabase& db, int from, int to) {
+                        db.Execute("UPDATE InputCircuits SET CktNo = " + std::to_string(to) +
+                                   " WHERE JobID = 1 AND VersionNo = 1 AND CktNo = " + std::to_string(from));
+                      }},
+        SOwnKeyChange{"ByAStatementWithValues",
+                      [](CDaoDatabase& db, int from, int to) {
+                        db.Execute("UPDATE InputCircuits SET CktNo = ? WHERE JobID = 1 AND VersionNo = 1 AND CktNo = ?",
+                                   {CDaoVariant(to), CDaoVariant(from)});
+                      }},
+        SOwnKeyChange{"InATransaction",
+                      [](CDaoDatabase& db, int from, int to) {
+                        db.GetWorkspace().BeginTrans();
+                        db.Execute("UPDATE InputCircuits SET CktNo = CktNo + 1000 WHERE JobID = 1 AND VersionNo = 1 AND "
+                                   "CktNo = " + std::to_string(from));
+                        db.Execute("UPDATE InputCircuits SET CktNo = " + std::to_string(to) +
+                                   " WHERE JobID = 1 AND VersionNo = 1 AND CktNo = " + std::to_string(from + 1000));
+                        db.GetWorkspace().CommitTrans();
+                      }}),
+    [](const ::testing::TestParamInfo<SOwnKeyChange>& info) { return std::string(info.param.name); });
+
+// Another program restores rows after this connection changed a key: the
+// set's row is the one with the new key, or none; never the row that holds
+// the old key in the restored rows, nor whatever row has its row id now.
+TEST_F(DaoOtherProgramTest, ARestoreAfterAnOwnKeyChangeFindsTheNewKeyOrNothing) {
+  CTestCircuits rs(&db), rs2(&db);
+  rs.m_strFilter = rs2.m_strFilter = "JobID = 1";
+  rs.m_strSort = rs2.m_strSort = "CktNo";
+  rs.Open();
+  rs2.Open();
+  ASSERT_TRUE(rs.FindFirst("CktNo = 3"));
+  ASSERT_TRUE(rs2.FindFirst("CktNo = 5"));
+  other.Execute("CREATE TEMP TABLE early AS SELECT * FROM InputCircuits");
+  db.Execute("UPDATE InputCircuits SET CktNo = 30 WHERE JobID = 1 AND CktNo = 3");
+  db.Execute("UPDATE InputCircuits SET CktNo = 50 WHERE JobID = 1 AND CktNo = 5");
+  other.Execute("CREATE TEMP TABLE late AS SELECT * FROM InputCircuits");
+  const auto restore = [&](const char* from) {
+    other.Execute(std::string("BEGIN; DELETE FROM InputCircuits; INSERT INTO InputCircuits SELECT * FROM ") + from +
+                  " ORDER BY JobID DESC, CktNo DESC; COMMIT;");
+  };
+
+  // Rows from before the change: the old keys are back, the new ones gone.
+  restore("early");
+  std::vector<std::string> before = Circuits(other);
+  rs.Edit();
+  rs.m_Tag = "mine";
+  EXPECT_EQ(ErrorOf([&] { rs.Update(); }), kDaoErrRecordDeleted);
+  rs.CancelUpdate();
+  EXPECT_EQ(ErrorOf([&] { rs.Delete(); }), kDaoErrRecordDeleted);
+  EXPECT_EQ(Circuits(other), before);
+
+  // Rows from after it: the new key is found, whatever its row id.
+  restore("late");
+  before = Circuits(other);
+  rs2.Edit();
+  rs2.m_Tag = "mine";
+  rs2.Update();
+  EXPECT_EQ(rs2.m_CktNo, 50);
+  EXPECT_EQ(Circuits(other), With(before, 50, "mine"));
+}
+
+// A statement that changed keys and then failed changed nothing: the rows
+// keep their keys. Outside a transaction the failure rolls the whole change
+// back; inside one, only the statement.
+class DaoFailedKeyChangeTest : public DaoOtherProgramTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DaoFailedKeyChangeTest, AKeyChangeThatFailedIsNotFollowed) {
+  const bool inTransaction = GetParam();
+  CTestCircuits rs(&db);
+  rs.m_strFilter = "JobID = 1";
+  rs.m_strSort = "CktNo";
+  rs.Open();
+  ASSERT_TRUE(rs.FindFirst("CktNo = 3"));
+  if (inTransaction) workspace.BeginTrans();
+  // Circuit 3 becomes 20 before circuit 4 runs into circuit 5's key.
+  const std::string failing = "UPDATE InputCircuits SET CktNo = CASE CktNo WHEN 3 THEN 20 ELSE 5 END "
+                              "WHERE JobID = 1 AND CktNo IN (3, 4)";
+  EXPECT_NE(ErrorOf([&] { db.Execute(failing); }), 0);
+  EXPECT_NE(ErrorOf([&] { db.Execute(failing, {}); }), 0);
+  CDaoVariant none;
+  EXPECT_NE(ErrorOf([&] { db.Execute(failing + " AND ? IS NULL", {none}); }), 0);
+  db.Execute("UPDATE InputCircuits SET CktNo = 20 WHERE JobID = 1 AND CktNo = 4");
+  if (inTransaction) workspace.CommitTrans();
+  other.Execute("UPDATE Notes SET Note = 'theirs' WHERE JobID = 2");
+  const std::vector<std::string> before = Circuits(other);
+  rs.Edit();
+  rs.m_Tag = "mine";
+  // Refused (a failed change is not known for sure) or its own row: never
+  // circuit 20, which was circuit 4.
+  if (ErrorOf([&] { rs.Update(); }) == 0) EXPECT_EQ(Circuits(other), With(before, 3, "mine"));
+  else EXPECT_EQ(Circuits(other), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Own, DaoFailedKeyChangeTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "InATransaction" : "Alone");
+                         });
+
 // A row the set added is known by the key it was written with.
 TEST_F(DaoOtherProgramTest, RowsAddedByTheSetAreFollowedByTheirKeys) {
   CTestCircuits rs(&db);
