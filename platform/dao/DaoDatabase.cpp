@@ -1,5 +1,7 @@
 #include "platform/dao/DaoDatabase.h"
 
+// The connection follows its own key changes through the pre-update hook.
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include "platform/dao/DaoRecordset.h"
 #include "platform/dao/internal/DaoStatement.h"
 #include "platform/dao/DaoWorkspace.h"
+#include "platform/dao/internal/DaoKeyPack.h"
 
 namespace {
 
@@ -204,6 +207,9 @@ void CDaoDatabase::Configure() {
   sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_FKEY, 1, &ignored);
   sqlite3_busy_timeout(m_db, 2000);
   sqlite3_update_hook(m_db, &CDaoDatabase::OnRowChange, this);
+  sqlite3_preupdate_hook(m_db, &CDaoDatabase::OnKeyChange, this);
+  sqlite3_commit_hook(m_db, &CDaoDatabase::OnCommit, this);
+  sqlite3_rollback_hook(m_db, &CDaoDatabase::OnRollback, this);
   // Reading the schema proves that the file is a database.
   GetValue("SELECT count(*) FROM sqlite_master");
   if (!m_bReadOnly) {
@@ -228,6 +234,9 @@ void CDaoDatabase::Close() {
   m_meta.clear();
   m_pCache.reset();
   sqlite3_update_hook(m_db, nullptr, nullptr);
+  sqlite3_preupdate_hook(m_db, nullptr, nullptr);
+  sqlite3_commit_hook(m_db, nullptr, nullptr);
+  sqlite3_rollback_hook(m_db, nullptr, nullptr);
   // The count of changes starts again at the next open: the stamp keeps
   // growing from where it stood.
   m_nDataGen += static_cast<uint64_t>(sqlite3_total_changes64(m_db));
@@ -237,13 +246,21 @@ void CDaoDatabase::Close() {
   m_nTransaction = 0;
   m_savepointDeleteSeq.clear();
   m_deletedRows.clear();
+  m_keyChanges.clear();
+  m_keyColumns.clear();
   m_bReadOnly = false;
   ++m_nDataGen;
+  // The next connection's versions are its own: the count goes on from here.
+  m_bOtherCounted = false;
+  ++m_nOtherCommits;
 }
 
 void CDaoDatabase::RemoveRecordset(CDaoRecordset* rs) {
   m_openSets.erase(rs);
-  if (m_openSets.empty()) m_deletedRows.clear();  // no set left that could hold those rows
+  if (m_openSets.empty()) {  // no set left that could hold those rows
+    m_deletedRows.clear();
+    m_keyChanges.clear();
+  }
 }
 
 std::string CDaoDatabase::TableKey(const std::string& schema, const std::string& table) {
@@ -262,6 +279,76 @@ bool CDaoDatabase::WasDeletedSince(const std::string& tableKey, long long rowid,
   if (table == m_deletedRows.end()) return false;
   const auto row = table->second.find(rowid);
   return row != table->second.end() && !row->second.empty() && row->second.back() > seq;
+}
+
+void CDaoDatabase::OnKeyChange(void* self, sqlite3* handle, int op, const char* schema, const char* table, long long,
+                               long long) {
+  auto* db = static_cast<CDaoDatabase*>(self);
+  if (op != SQLITE_UPDATE || db->m_openSets.empty() || !schema || !table || db->m_keyColumns.empty()) return;
+  const std::string tableKey = TableKey(schema, table);
+  const auto columns = db->m_keyColumns.find(tableKey);
+  if (columns == db->m_keyColumns.end()) return;
+  auto pack = [](std::string& out, sqlite3_value* v) {
+    switch (v ? sqlite3_value_type(v) : SQLITE_NULL) {
+      case SQLITE_INTEGER: DaoPackInt(out, sqlite3_value_int64(v)); break;
+      case SQLITE_FLOAT: DaoPackReal(out, sqlite3_value_double(v)); break;
+      case SQLITE_NULL: DaoPackNull(out); break;
+      default:
+        DaoPackText(out, sqlite3_value_type(v) == SQLITE_BLOB ? 'b' : 't', static_cast<const char*>(sqlite3_value_blob(v)),
+                    sqlite3_value_bytes(v));
+        break;
+    }
+  };
+  SKeyChange change;
+  const int count = sqlite3_preupdate_count(handle);
+  for (const int c : columns->second) {
+    sqlite3_value* before = nullptr;
+    sqlite3_value* after = nullptr;
+    if (c >= count || sqlite3_preupdate_old(handle, c, &before) != SQLITE_OK ||
+        sqlite3_preupdate_new(handle, c, &after) != SQLITE_OK) {
+      change.doubt = true;
+      break;
+    }
+    pack(change.from, before);
+    pack(change.to, after);
+  }
+  if (!change.doubt && change.from == change.to) return;
+  change.seq = ++db->m_nDeleteSeq;
+  db->m_keyChanges[tableKey].push_back(std::move(change));
+}
+
+int CDaoDatabase::OnCommit(void* self) {
+  auto* db = static_cast<CDaoDatabase*>(self);
+  db->m_nCommittedSeq = db->m_nDeleteSeq;
+  return 0;
+}
+
+void CDaoDatabase::OnRollback(void* self) {
+  // The key changes since the last commit are undone.
+  auto* db = static_cast<CDaoDatabase*>(self);
+  for (auto& [table, changes] : db->m_keyChanges)
+    while (!changes.empty() && changes.back().seq > db->m_nCommittedSeq) changes.pop_back();
+}
+
+bool CDaoDatabase::FollowKeyChanges(const std::string& tableKey, uint64_t since, std::string& key) const {
+  const auto table = m_keyChanges.find(tableKey);
+  if (table == m_keyChanges.end()) return true;
+  for (const SKeyChange& c : table->second) {
+    if (c.seq <= since) continue;
+    if (c.doubt) return false;
+    if (c.from == key) key = c.to;
+  }
+  return true;
+}
+
+void CDaoDatabase::DoubtKeyChangesSince(uint64_t seq) {
+  for (auto& [table, changes] : m_keyChanges)
+    if (!changes.empty() && changes.back().seq > seq) {
+      SKeyChange doubt;
+      doubt.doubt = true;
+      doubt.seq = ++m_nDeleteSeq;
+      changes.push_back(std::move(doubt));
+    }
 }
 
 void CDaoDatabase::NoteSavepointSet(int level) {
@@ -284,6 +371,8 @@ void CDaoDatabase::NoteSavepointEnded(int level, bool rolledBack) {
       }
       table = table->second.empty() ? m_deletedRows.erase(table) : std::next(table);
     }
+    for (auto& [table, changes] : m_keyChanges)
+      while (!changes.empty() && changes.back().seq > begun) changes.pop_back();
   }
   m_nSavepoints = std::max(level - 1, 0);
   if (m_nSavepoints == 0) m_nTransaction = 0;
@@ -296,10 +385,14 @@ int CDaoDatabase::Execute(const std::string& sql, const CDaoParams& params) {
   if (params.empty()) {
     if (m_writeGate && WritesAny(m_db, sql)) PassWriteGate();
     char* message = nullptr;
+    const uint64_t seq = m_nDeleteSeq;
     const int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &message);
     sqlite3_free(message);
     CheckDataVersion();
-    if (rc != SQLITE_OK) ThrowEngine(rc, sql);
+    if (rc != SQLITE_OK) {
+      DoubtKeyChangesSince(seq);
+      ThrowEngine(rc, sql);
+    }
     return sqlite3_changes(m_db);
   }
   CDaoStatement stmt(*this, sql, kDaoSrcDatabase);
@@ -616,6 +709,27 @@ CDaoDatabase::SOtherCommits CDaoDatabase::MarkOtherCommits() {
   return {m_nOpenSerial, version};
 }
 
+uint64_t CDaoDatabase::GetOtherCommitCount() {
+  if (!m_db) return m_nOtherCommits;
+  // The file's change counter moves with every commit, this connection's
+  // too; while it stands, nobody committed and the count stands.
+  // It tells of the file as it stands only while the file is held (a
+  // statement with a row, a transaction that has read).
+  unsigned int fileVersion = 0;
+  sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &fileVersion);
+  const bool held = sqlite3_txn_state(m_db, "main") >= SQLITE_TXN_READ;
+  if (held && m_bOtherCounted && fileVersion == m_nOtherCountedAt) return m_nOtherCommits;
+  const long long version = MarkOtherCommits().version;
+  sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &fileVersion);
+  // A version that cannot be read counts as a commit: rows are then found
+  // again by their keys, which is never wrong.
+  if (version < 0 || (m_bOtherCounted && version != m_nOtherVersion)) ++m_nOtherCommits;
+  m_bOtherCounted = version >= 0;
+  m_nOtherVersion = version;
+  m_nOtherCountedAt = fileVersion;
+  return m_nOtherCommits;
+}
+
 CDaoDatabase::WriteGate CDaoDatabase::SetWriteGate(WriteGate gate) { return std::exchange(m_writeGate, std::move(gate)); }
 
 void CDaoDatabase::PassWriteGate() {
@@ -677,6 +791,12 @@ std::shared_ptr<const SDaoTableMeta> CDaoDatabase::GetTableMeta(const std::strin
       meta->columns.push_back(c);
     }
     for (auto& [pos, name] : pk) meta->primaryKey.push_back(name);
+    // Where the key's columns are, for the connection's own key changes.
+    std::vector<int>& keyColumns = m_keyColumns[TableKey(schemaName, table)];
+    keyColumns.clear();
+    for (const auto& name : meta->primaryKey)
+      for (size_t c = 0; c < meta->columns.size(); ++c)
+        if (meta->columns[c].name == name) keyColumns.push_back(static_cast<int>(c));
   }
   // Entries of older schema versions of this table are dropped.
   const std::string prefix = Lower(schemaName) + "." + Lower(table) + "#";

@@ -165,6 +165,16 @@ public:
     }
   };
   SOtherCommits MarkOtherCommits();
+  // How many commits of other connections this connection has seen. Exact
+  // for the read it is asked in: ask it while a statement has a row or a
+  // transaction holds the file (inside a write lock nobody else commits).
+  // Runs a statement only when the file changed since the last time asked;
+  // otherwise it costs nothing. Record sets keep it with every row they key:
+  // while it stands, a row id is still the row it was.
+  uint64_t GetOtherCommitCount();
+  // The count as last seen, without looking at the file: never more than the
+  // count now.
+  uint64_t GetLastOtherCommitCount() const { return m_nOtherCommits; }
   // A check run once, before the first statement that writes (not at all
   // when no statement writes): inside the transaction the write begins in,
   // when there is one, so that no other program commits between the check and
@@ -195,6 +205,15 @@ public:
   uint64_t GetDeleteSeq() const { return m_nDeleteSeq; }
   // Whether the row of the table (a TableKey) was deleted after `seq`.
   bool WasDeletedSince(const std::string& tableKey, long long rowid, uint64_t seq) const;
+  // The connection notes, in the same sequence, the changes it makes to the
+  // primary keys of rows of tables whose key is known here (a record set read
+  // them), by any statement: a row a set keyed before is then found by its
+  // key as it stands now. Follows `key` (packed, one table's values) through
+  // the changes after `since`; false when it cannot be told (a statement that
+  // changed keys failed part way).
+  bool FollowKeyChanges(const std::string& tableKey, uint64_t since, std::string& key) const;
+  // Key changes noted after `seq` may have been undone (a statement failed).
+  void DoubtKeyChangesSince(uint64_t seq);
 
   // No savepoint of a workspace transaction is held on this connection
   // (SQLite attaches files only then).
@@ -233,9 +252,25 @@ private:
   uint64_t m_nTransaction = 0;  // the outermost workspace transaction held, 0: none
   unsigned int m_nDataVersion = 0;
   uint64_t m_nOpenSerial = 0;
+  uint64_t m_nOtherCommits = 0;
+  bool m_bOtherCounted = false;        // a data version was read on this connection
+  long long m_nOtherVersion = 0;       // the data version read last
+  unsigned int m_nOtherCountedAt = 0;  // the engine's change counter of this file then
   WriteGate m_writeGate;
   std::set<CDaoRecordset*> m_openSets;
   static void OnRowChange(void* self, int op, const char* schema, const char* table, long long rowid);
+  static void OnKeyChange(void* self, sqlite3* handle, int op, const char* schema, const char* table, long long before,
+                          long long after);
+  static int OnCommit(void* self);
+  static void OnRollback(void* self);
+  struct SKeyChange {
+    uint64_t seq = 0;
+    std::string from, to;  // packed key values
+    bool doubt = false;    // changes before it may have been undone
+  };
+  std::unordered_map<std::string, std::vector<SKeyChange>> m_keyChanges;  // by TableKey
+  std::unordered_map<std::string, std::vector<int>> m_keyColumns;  // each table's key columns (indexes), by TableKey
+  uint64_t m_nCommittedSeq = 0;  // the sequence at the last commit
   uint64_t m_nDeleteSeq = 0;
   // Table key -> row id -> the sequence numbers of its deletes.
   std::unordered_map<std::string, std::unordered_map<long long, std::vector<uint64_t>>> m_deletedRows;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <numeric>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoQueryDef.h"
 #include "platform/dao/internal/DaoSqlText.h"
+#include "platform/dao/internal/DaoKeyPack.h"
 #include "platform/dao/internal/DaoStatement.h"
 
 namespace {
@@ -262,6 +264,182 @@ private:
   std::vector<uint8_t> m_state;  // 0 value, 1 null, 2 invalid date
 };
 
+// What makes a row of a keyed set the row it is: for each table of the FROM
+// its row id and its primary-key values, and where the connection stood when
+// they were read. A row id says which row it is only while no other
+// connection has committed (another program's restore or compaction gives
+// row ids out anew) and while this connection has not deleted the row
+// (SQLite gives a deleted row's id to the next row added); the key says it
+// always. Row ids and key are packed in one string (8 bytes a row id, then
+// each key value with its kind), so that most rows need no storage of their
+// own.
+class CDaoRowKey {
+public:
+  uint64_t deleteSeq = 0;     // the connection's delete sequence then
+  uint64_t otherCommits = 0;  // the commits of other connections seen then
+
+  long long RowId(int k) const {
+    long long id;
+    std::memcpy(&id, m_packed.data() + static_cast<size_t>(k) * sizeof id, sizeof id);
+    return id;
+  }
+  int RowIdCount() const { return m_nRowIds; }
+  // The row ids from `count` columns of a statement from `first` on.
+  void ReadRowIds(sqlite3_stmt* s, int first, int count) {
+    if (count != m_nRowIds) {
+      m_packed.clear();
+      m_nRowIds = static_cast<uint8_t>(count);
+      m_bKey = false;
+    }
+    if (m_packed.size() < KeyStart()) m_packed.resize(KeyStart());
+    for (int k = 0; k < count; ++k) {
+      const long long id = sqlite3_column_int64(s, first + k);
+      std::memcpy(m_packed.data() + static_cast<size_t>(k) * sizeof id, &id, sizeof id);
+    }
+  }
+  void SetRowId(long long id) {
+    m_nRowIds = 1;
+    m_packed.assign(reinterpret_cast<const char*>(&id), sizeof id);
+    m_bKey = false;
+  }
+  bool SameRowIds(const CDaoRowKey& other) const {
+    return m_nRowIds == other.m_nRowIds && m_packed.compare(0, KeyStart(), other.m_packed, 0, KeyStart()) == 0;
+  }
+
+  // Whether the key is known.
+  bool HasKey() const { return m_bKey; }
+  // The key from columns of a statement: `first` plus each of `at`.
+  void ReadKey(sqlite3_stmt* s, int first, const std::vector<int>& at) {
+    m_packed.resize(KeyStart());
+    for (const int i : at) {
+      const int c = first + i;
+      switch (sqlite3_column_type(s, c)) {
+        case SQLITE_INTEGER: PutInt(sqlite3_column_int64(s, c)); break;
+        case SQLITE_FLOAT: PutReal(sqlite3_column_double(s, c)); break;
+        case SQLITE_NULL: m_packed += 'n'; break;
+        default:
+          PutText(sqlite3_column_type(s, c) == SQLITE_BLOB ? 'b' : 't',
+                  static_cast<const char*>(sqlite3_column_blob(s, c)), sqlite3_column_bytes(s, c));
+          break;
+      }
+    }
+    m_bKey = true;
+  }
+  // The key from values as they are written.
+  void SetKey(const std::vector<CDaoVariant>& values) {
+    m_packed.resize(KeyStart());
+    for (const auto& v : values) {
+      switch (v.GetType()) {
+        case CDaoVariant::Null: m_packed += 'n'; break;
+        case CDaoVariant::Double: PutReal(v.AsDouble()); break;
+        case CDaoVariant::Text: {
+          const std::string text = v.AsText();
+          PutText('t', text.data(), static_cast<int>(text.size()));
+          break;
+        }
+        case CDaoVariant::Date: {
+          const std::string text = v.AsDate().Format();
+          if (text.empty()) m_packed += 'n';
+          else PutText('t', text.data(), static_cast<int>(text.size()));
+          break;
+        }
+        default: PutInt(v.AsInt()); break;
+      }
+    }
+    m_bKey = true;
+  }
+  // `count` of the key's values from value number `first` on, packed (the
+  // key of one table of the FROM).
+  std::string KeyValues(int first, int count) const {
+    const size_t from = KeyValueAt(first);
+    size_t to = from;
+    for (int i = 0; i < count && to < m_packed.size(); ++i) to = DaoSkipPacked(m_packed, to);
+    return m_packed.substr(from, to - from);
+  }
+  void SetKeyValues(int first, int count, const std::string& packed) {
+    const size_t from = KeyValueAt(first);
+    size_t to = from;
+    for (int i = 0; i < count && to < m_packed.size(); ++i) to = DaoSkipPacked(m_packed, to);
+    m_packed.replace(from, to - from, packed);
+  }
+  // Binds the key's values to a statement's parameters from 1 on.
+  void BindKey(sqlite3_stmt* s) const {
+    size_t at = KeyStart();
+    for (int index = 1; at < m_packed.size(); ++index) {
+      const char kind = m_packed[at++];
+      if (kind == 'n') {
+        sqlite3_bind_null(s, index);
+      } else if (kind == 'i') {
+        uint64_t z = 0;
+        for (int shift = 0;; shift += 7) {
+          const auto b = static_cast<uint8_t>(m_packed[at++]);
+          z |= static_cast<uint64_t>(b & 0x7F) << shift;
+          if (!(b & 0x80)) break;
+        }
+        sqlite3_bind_int64(s, index, static_cast<long long>((z >> 1) ^ (~(z & 1) + 1)));
+      } else if (kind == 'f') {
+        double d;
+        std::memcpy(&d, m_packed.data() + at, sizeof d);
+        at += sizeof d;
+        sqlite3_bind_double(s, index, d);
+      } else {
+        uint32_t n;
+        std::memcpy(&n, m_packed.data() + at, sizeof n);
+        at += sizeof n;
+        if (kind == 'b') sqlite3_bind_blob(s, index, m_packed.data() + at, static_cast<int>(n), SQLITE_TRANSIENT);
+        else sqlite3_bind_text(s, index, m_packed.data() + at, static_cast<int>(n), SQLITE_TRANSIENT);
+        at += n;
+      }
+    }
+  }
+
+private:
+  size_t KeyStart() const { return static_cast<size_t>(m_nRowIds) * sizeof(long long); }
+  // Where the key's value number `index` starts.
+  size_t KeyValueAt(int index) const {
+    size_t at = KeyStart();
+    for (int i = 0; i < index && at < m_packed.size(); ++i) at = DaoSkipPacked(m_packed, at);
+    return at;
+  }
+  void PutInt(long long v) { DaoPackInt(m_packed, v); }
+  void PutReal(double d) { DaoPackReal(m_packed, d); }
+  void PutText(char kind, const char* data, int bytes) { DaoPackText(m_packed, kind, data, bytes); }
+
+  std::string m_packed;
+  uint8_t m_nRowIds = 0;
+  bool m_bKey = false;
+};
+
+// Holds the file for one change a record set makes outside every
+// transaction, so that no other program commits between finding the row and
+// writing it; inside a transaction the transaction holds it.
+class CDaoWriteLock {
+public:
+  CDaoWriteLock(CDaoDatabase& db, sqlite3* handle, bool needed) : m_db(db) {
+    if (!needed || !sqlite3_get_autocommit(handle)) return;
+    m_db.Execute("BEGIN IMMEDIATE");
+    m_bHeld = true;
+  }
+  ~CDaoWriteLock() {
+    if (!m_bHeld) return;
+    try {
+      m_db.Execute("ROLLBACK");
+    } catch (const CDaoException&) {
+    }
+  }
+  CDaoWriteLock(const CDaoWriteLock&) = delete;
+  CDaoWriteLock& operator=(const CDaoWriteLock&) = delete;
+  void Commit() {
+    if (!m_bHeld) return;
+    m_db.Execute("COMMIT");
+    m_bHeld = false;
+  }
+
+private:
+  CDaoDatabase& m_db;
+  bool m_bHeld = false;
+};
+
 struct CDaoRecordset::Impl {
   explicit Impl(CDaoRecordset& owner) : rs(owner) {}
 
@@ -281,7 +459,7 @@ struct CDaoRecordset::Impl {
   CDaoRecordset& rs;
   bool open = false;
   int type = dbOpenDynaset;
-  bool keyed = false;     // rows known by their row ids
+  bool keyed = false;     // rows known by their row ids and keys
   bool readOnly = false;
   bool frozen = false;    // values read once at open
 
@@ -294,7 +472,8 @@ struct CDaoRecordset::Impl {
 
   std::string selectSql;
   std::vector<SDaoSlot> selectSlots;
-  CDaoStatement fetch;
+  CDaoStatement fetch;       // a row's values and key by its row ids
+  CDaoStatement fetchByKey;  // a row's row ids, values and key by its key
 
   std::vector<Field> fields;
   std::vector<SDaoBinding> bindings;
@@ -305,10 +484,17 @@ struct CDaoRecordset::Impl {
   std::vector<uint8_t> savedNulls;
 
   int stride = 0;
-  std::vector<long long> keys;
+  int keyWidth = 0;        // the primary-key columns of all tables
+  // Where each key column is read among the columns after the row ids: a
+  // bound field that is that column, else one of the key columns after the
+  // fields (F() + n).
+  std::vector<int> keyAt;
+  std::vector<int> keyField;  // the bound field of each key column, -1: none
+  std::vector<int> allKeys;   // 0, 1, ... keyWidth - 1
+  bool haveKeys = false;   // every table has a primary key
+  std::vector<CDaoRowKey> rowKeys;
   std::vector<uint8_t> deleted;
   std::vector<std::string> tableKeys;  // CDaoDatabase::TableKey of each FROM item
-  std::vector<uint64_t> rowSince;      // the database's delete sequence when the row was keyed
   std::vector<CDaoColumnStore> cache;  // one per field
   std::vector<uint32_t> rowGen;
   uint32_t gen = 1;
@@ -341,16 +527,16 @@ struct CDaoRecordset::Impl {
 
   void Reset() {
     fetch.Reset();
+    fetchByKey.Reset();
     writeStmts.clear();
     fields.clear();
     bindings.clear();
     nulls.clear();
     explicitDirty.clear();
     snapshot.clear();
-    keys.clear();
+    rowKeys.clear();
     deleted.clear();
     tableKeys.clear();
-    rowSince.clear();
     cache.clear();
     rowGen.clear();
     metas.clear();
@@ -391,8 +577,16 @@ struct CDaoRecordset::Impl {
     }
     if (!keyed) metas.clear();
     tableKeys.clear();
-    if (keyed)
+    keyWidth = 0;
+    haveKeys = keyed;
+    if (keyed) {
       for (const auto& item : shape.from) tableKeys.push_back(CDaoDatabase::TableKey(item.schema, item.table));
+      for (const auto& meta : metas) {
+        keyWidth += static_cast<int>(meta->primaryKey.size());
+        if (meta->primaryKey.empty()) haveKeys = false;
+      }
+      PlaceKeyColumns();
+    }
     readOnly = type == dbOpenSnapshot || !keyed || db.IsReadOnly();
     frozen = type == dbOpenSnapshot || !keyed;
     if (type == dbOpenTable && !currentIndex.empty()) ResolveIndex();
@@ -468,11 +662,88 @@ struct CDaoRecordset::Impl {
     add(criteria, criteriaParams, nullptr);
   }
 
+  // The table and column a bound column names plainly ("C", "[C]", "T.C",
+  // "[T].[C]"); false for anything else.
+  static bool PlainColumn(const std::string& text, std::string& table, std::string& column) {
+    std::vector<std::string> parts;
+    size_t i = 0;
+    while (i < text.size()) {
+      std::string part;
+      if (text[i] == '[') {
+        const size_t close = text.find(']', i);
+        if (close == std::string::npos || close == i + 1) return false;
+        part = text.substr(i + 1, close - i - 1);
+        i = close + 1;
+      } else {
+        while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_')) part += text[i++];
+        if (part.empty()) return false;
+      }
+      parts.push_back(part);
+      if (i == text.size()) break;
+      if (text[i] != '.' || parts.size() == 2) return false;
+      ++i;
+    }
+    if (parts.empty() || parts.size() > 2 || (i < text.size())) return false;
+    table = parts.size() == 2 ? parts[0] : std::string();
+    column = parts.back();
+    return true;
+  }
+
+  // Where the key columns are read: from a bound field that names the
+  // column plainly (one table, or the table named), else after the fields.
+  void PlaceKeyColumns() {
+    keyAt.clear();
+    keyField.clear();
+    allKeys.clear();
+    int extra = 0;
+    for (size_t t = 0; t < metas.size(); ++t) {
+      for (const auto& c : metas[t]->primaryKey) {
+        int field = -1;
+        for (size_t f = 0; f < bindings.size() && field < 0; ++f) {
+          std::string table, column;
+          if (!PlainColumn(bindings[f].column, table, column) || !DaoEqualNoCase(column, c)) continue;
+          const auto& item = shape.from[t];
+          if (table.empty() ? metas.size() == 1 : DaoEqualNoCase(table, item.table) || DaoEqualNoCase(table, item.alias))
+            field = static_cast<int>(f);
+        }
+        keyField.push_back(field);
+        keyAt.push_back(field >= 0 ? field : static_cast<int>(bindings.size()) + extra++);
+        allKeys.push_back(static_cast<int>(allKeys.size()));
+      }
+    }
+  }
+
+  // Whether the fields described are the columns PlaceKeyColumns took the
+  // key from; when not, rows are never found by their key (safe: gone).
+  void CheckKeyFields() {
+    size_t i = 0;
+    for (size_t t = 0; t < metas.size(); ++t) {
+      for (const auto& c : metas[t]->primaryKey) {
+        const int f = keyField[i++];
+        if (f >= 0 && (static_cast<size_t>(f) >= fields.size() || fields[static_cast<size_t>(f)].table != static_cast<int>(t) ||
+                       !DaoEqualNoCase(fields[static_cast<size_t>(f)].column, c)))
+          haveKeys = false;
+      }
+    }
+  }
+
+  // The primary-key columns of every table not read from a field (all of
+  // them with `all`), after a select list.
+  void AppendKeyColumns(CDaoSqlBuilder& b, bool all = false) const {
+    size_t i = 0;
+    for (size_t t = 0; t < shape.from.size(); ++t)
+      for (const auto& c : metas[t]->primaryKey)
+        if (all || keyField[i++] < 0) b.Raw(", " + shape.from[t].Ref() + "." + DaoQuoteName(c));
+  }
+
   void BuildKeyedSelect(CDaoSqlBuilder& b, bool withValues) {
     stride = static_cast<int>(shape.from.size());
     b.Raw("SELECT ");
     for (int i = 0; i < stride; ++i) b.Raw((i ? ", " : "") + shape.from[static_cast<size_t>(i)].Ref() + ".rowid");
-    if (withValues) b.Raw(", ").Jet(SelectList());
+    if (withValues) {
+      b.Raw(", ").Jet(SelectList());
+      AppendKeyColumns(b);
+    }
     b.Raw(" FROM ");
     for (size_t i = 0; i < shape.from.size(); ++i) b.Raw((i ? ", " : "") + shape.from[i].FromText());
   }
@@ -511,21 +782,42 @@ struct CDaoRecordset::Impl {
       ReadRows(db);
       KeepRead(db, readKey);
     }
-    rows = static_cast<long>(keys.size() / static_cast<size_t>(stride ? stride : 1));
-    if (!stride) rows = F() ? static_cast<long>(cache[0].Size()) : 0;
+    if (keyed) CheckKeyFields();
+    rows = stride ? static_cast<long>(rowKeys.size()) : F() ? static_cast<long>(cache[0].Size()) : 0;
     rowGen.assign(static_cast<size_t>(rows), gen);
     deleted.assign(static_cast<size_t>(rows), 0);
-    rowSince.assign(static_cast<size_t>(rows), db.GetDeleteSeq());
+    const uint64_t deleteSeq = db.GetDeleteSeq();
+    for (auto& row : rowKeys) row.deleteSeq = deleteSeq;
     stamp = db.GetDataStamp();
 
     if (keyed && !frozen) {
-      CDaoSqlBuilder f;
-      f.Raw("SELECT ").Jet(SelectList()).Raw(" FROM ");
-      for (size_t i = 0; i < shape.from.size(); ++i) f.Raw((i ? ", " : "") + shape.from[i].FromText());
-      f.Raw(" WHERE ");
-      for (int i = 0; i < stride; ++i)
-        f.Raw((i ? " AND " : "") + shape.from[static_cast<size_t>(i)].Ref() + ".rowid = ?" + std::to_string(i + 1));
-      fetch = CDaoStatement(db, f.Text(), kDaoSrcRecordset);
+      auto rowStatement = [&](bool byKey) {
+        CDaoSqlBuilder f;
+        f.Raw("SELECT ");
+        if (byKey)
+          for (int i = 0; i < stride; ++i) f.Raw(shape.from[static_cast<size_t>(i)].Ref() + ".rowid, ");
+        f.Jet(SelectList());
+        AppendKeyColumns(f);
+        f.Raw(" FROM ");
+        for (size_t i = 0; i < shape.from.size(); ++i) f.Raw((i ? ", " : "") + shape.from[i].FromText());
+        f.Raw(" WHERE ");
+        int n = 0;
+        for (size_t i = 0; i < shape.from.size(); ++i) {
+          const std::string ref = shape.from[i].Ref();
+          if (!byKey) {
+            f.Raw((n ? " AND " : "") + ref + ".rowid = ?" + std::to_string(n + 1));
+            ++n;
+            continue;
+          }
+          for (const auto& c : metas[i]->primaryKey) {
+            f.Raw((n ? " AND " : "") + ref + "." + DaoQuoteName(c) + " IS ?" + std::to_string(n + 1));
+            ++n;
+          }
+        }
+        return CDaoStatement(db, f.Text(), kDaoSrcRecordset);
+      };
+      fetch = rowStatement(false);
+      if (haveKeys) fetchByKey = rowStatement(true);
     }
     nulls.assign(bindings.size(), 0);
     explicitDirty.assign(bindings.size(), 0);
@@ -553,6 +845,13 @@ struct CDaoRecordset::Impl {
     return true;
   }
 
+  // A row's row ids from the statement's columns from `rowids` on, and its
+  // key from its fields and key columns from `values` on (-1: they stay).
+  void ReadKey(CDaoRowKey& row, sqlite3_stmt* s, int rowids, int values) const {
+    if (rowids >= 0) row.ReadRowIds(s, rowids, stride);
+    if (values >= 0) row.ReadKey(s, values, keyAt);
+  }
+
   // Runs the select statement into the keys and the columns.
   void ReadRows(CDaoDatabase& db) {
     CDaoStatement stmt(db, selectSql, kDaoSrcRecordset);
@@ -565,7 +864,9 @@ struct CDaoRecordset::Impl {
     // its first step: its columns are described after that step.
     bool more = stmt.Step();
     DescribeFields(stmt.Get());
-    keys.clear();
+    // Asked while the statement holds the file: the rows are of that count.
+    const uint64_t otherCommits = more && stride ? db.GetOtherCommitCount() : 0;
+    rowKeys.clear();
     cache.clear();
     cache.reserve(fields.size());
     for (const auto& f : fields) cache.emplace_back(f.type);
@@ -573,11 +874,15 @@ struct CDaoRecordset::Impl {
     // step by step.
     constexpr size_t kFirstRows = 32;
     for (auto& c : cache) c.Reserve(kFirstRows);
-    keys.reserve(kFirstRows * static_cast<size_t>(stride));
+    if (stride) rowKeys.reserve(kFirstRows);
     const size_t n = F();
     for (; more; more = stmt.Step()) {
       sqlite3_stmt* s = stmt.Get();
-      for (int k = 0; k < stride; ++k) keys.push_back(sqlite3_column_int64(s, k));
+      if (stride) {
+        CDaoRowKey& row = rowKeys.emplace_back();
+        row.otherCommits = otherCommits;
+        ReadKey(row, s, 0, stride);
+      }
       for (size_t f = 0; f < n; ++f) cache[f].Append(s, stride + static_cast<int>(f));
     }
   }
@@ -597,7 +902,7 @@ struct CDaoRecordset::Impl {
     std::vector<SDaoBinding::EKind> kinds;
     int stride;
     std::vector<Field> fields;
-    std::vector<long long> keys;
+    std::vector<CDaoRowKey> rowKeys;
     std::vector<CDaoColumnStore> cache;
   };
   static std::unordered_map<std::string, SRead>& Reads() {
@@ -607,7 +912,7 @@ struct CDaoRecordset::Impl {
 
   // The key of the statement and its values; empty when its rows may not be
   // taken again (not keyed, named or inexact values).
-  std::string ReadKey(const CDaoDatabase& db) const {
+  std::string ReadAgainKey(const CDaoDatabase& db) const {
     if (!keyed) return std::string();
     std::string key = selectSql;
     for (const SDaoSlot& slot : selectSlots) {
@@ -628,7 +933,7 @@ struct CDaoRecordset::Impl {
   }
 
   bool ReadAgain(const CDaoDatabase& db, std::string& key) {
-    key = ReadKey(db);
+    key = ReadAgainKey(db);
     if (key.empty()) return false;
     auto& reads = Reads();
     auto it = reads.find(key);
@@ -639,7 +944,7 @@ struct CDaoRecordset::Impl {
         r.stride != stride || r.metas != metas || !SameKinds(r.kinds))
       return false;
     fields = r.fields;
-    keys = r.keys;
+    rowKeys = r.rowKeys;
     cache = r.cache;
     return true;
   }
@@ -653,7 +958,7 @@ struct CDaoRecordset::Impl {
     // Rows of another transaction are of no more use.
     if (!reads.empty() && (reads.size() >= kMaxReads || reads.begin()->second.transaction != transaction))
       reads.clear();
-    SRead r{&db, transaction, db.GetDataStamp(), metas, {}, stride, fields, keys, cache};
+    SRead r{&db, transaction, db.GetDataStamp(), metas, {}, stride, fields, rowKeys, cache};
     for (const auto& b : bindings) r.kinds.push_back(b.kind);
     reads.insert_or_assign(key, std::move(r));
   }
@@ -683,7 +988,9 @@ struct CDaoRecordset::Impl {
 
   void DescribeStatement(sqlite3_stmt* s) {
     fields.clear();
-    const int count = sqlite3_column_count(s) - stride;
+    int extraKeys = 0;
+    for (const int f : keyField) extraKeys += f < 0 ? 1 : 0;
+    const int count = sqlite3_column_count(s) - stride - (keyed ? extraKeys : 0);
     if (!bindings.empty() && count != static_cast<int>(bindings.size()))
       throw Error(kDaoErrInvalidArgument, "The bound columns do not match the columns selected");
     for (int i = 0; i < count; ++i) {
@@ -725,22 +1032,95 @@ struct CDaoRecordset::Impl {
     return row;
   }
 
-  // Whether a row of the set was deleted since the set keyed it; its row id
-  // may then belong to a row added later, which is not the set's row.
+  // Whether a row of the set was deleted by this connection since the set
+  // keyed it; its row id may then belong to a row added later.
   bool Replaced(long p) const {
     if (!keyed || frozen) return false;
     const CDaoDatabase& db = Db();
-    const size_t row = static_cast<size_t>(p);
+    const CDaoRowKey& row = rowKeys[static_cast<size_t>(p)];
     for (int k = 0; k < stride; ++k)
-      if (db.WasDeletedSince(tableKeys[static_cast<size_t>(k)], keys[row * stride + k], rowSince[row])) return true;
+      if (db.WasDeletedSince(tableKeys[static_cast<size_t>(k)], row.RowId(k), row.deleteSeq))
+        return true;
     return false;
   }
 
-  // Fails with 3167 when the current row was deleted since the set keyed it,
-  // before anything is written to its row id.
-  void RequireOwnRow() {
-    if (Replaced(pos)) {
-      deleted[static_cast<size_t>(pos)] = 1;
+  // Row p's values from the statement's columns from `first` on.
+  void ReadValues(long p, sqlite3_stmt* s, int first) {
+    const size_t n = F();
+    for (size_t f = 0; f < n; ++f) {
+      if (cache[f].Size() < static_cast<size_t>(rows)) cache[f].Resize(static_cast<size_t>(rows));
+      cache[f].Read(static_cast<size_t>(p), s, first + static_cast<int>(f));
+    }
+    rowGen[static_cast<size_t>(p)] = gen;
+  }
+
+  // Brings the row's key up to this connection's own key changes since the
+  // row was keyed (through this set, another set or a statement): its old
+  // key may since be another row's. False when that cannot be told.
+  bool FollowOwnKeyChanges(CDaoRowKey& row) const {
+    const CDaoDatabase& db = Db();
+    int first = 0;
+    for (size_t t = 0; t < metas.size(); ++t) {
+      const int n = static_cast<int>(metas[t]->primaryKey.size());
+      std::string key = row.KeyValues(first, n);
+      const std::string was = key;
+      if (!db.FollowKeyChanges(tableKeys[t], row.deleteSeq, key)) return false;
+      if (key != was) row.SetKeyValues(first, n, key);
+      first += n;
+    }
+    // The key is as it stands now; the row is found by it or gone.
+    row.deleteSeq = db.GetDeleteSeq();
+    return true;
+  }
+
+  // Finds row p again by its key, after another connection committed: its
+  // row ids follow (and its values are read when `values`). False when no
+  // row holds the key any more, or a table has no key to find it by (its
+  // row ids may now be other rows').
+  bool FindByKey(long p, bool values) {
+    CDaoRowKey& row = rowKeys[static_cast<size_t>(p)];
+    if (!haveKeys || !row.HasKey() || !FollowOwnKeyChanges(row)) return false;
+    CDaoDatabase& db = Db();
+    row.BindKey(fetchByKey.Get());
+    const bool found = fetchByKey.Step();
+    if (found) {
+      const CDaoRowKey before = row;
+      ReadKey(row, fetchByKey.Get(), 0, -1);
+      row.otherCommits = db.GetOtherCommitCount();
+      row.deleteSeq = db.GetDeleteSeq();
+      if (!row.SameRowIds(before)) keyOrder.clear();
+      if (values) ReadValues(p, fetchByKey.Get(), stride);
+      else rowGen[static_cast<size_t>(p)] = 0;
+    }
+    fetchByKey.Rewind();
+    return found;
+  }
+
+  // Follows every row that was keyed before another connection's commit
+  // (`now`: the count of those commits, taken where the file is held);
+  // true when there was one.
+  bool FollowAll(uint64_t now) {
+    bool any = false;
+    for (long p = 0; p < rows; ++p) {
+      if (deleted[static_cast<size_t>(p)] || rowKeys[static_cast<size_t>(p)].otherCommits == now) continue;
+      any = true;
+      if (!FindByKey(p, false)) deleted[static_cast<size_t>(p)] = 1;
+    }
+    return any;
+  }
+
+  // Makes sure the current row's row ids are its own before they are used to
+  // read or write: deleted by this connection, or no longer found by its key
+  // after another connection committed, is 3167. Called where the file is
+  // held (a write lock or a transaction), so nothing changes before they
+  // are used.
+  void FollowRow() {
+    const size_t p = static_cast<size_t>(pos);
+    bool gone;
+    if (Db().GetOtherCommitCount() == rowKeys[p].otherCommits) gone = Replaced(pos);
+    else gone = !FindByKey(pos, false);
+    if (gone) {
+      deleted[p] = 1;
       throw Error(kDaoErrRecordDeleted, "Record is deleted");
     }
   }
@@ -749,29 +1129,36 @@ struct CDaoRecordset::Impl {
   bool EnsureRow(long p) {
     if (deleted[static_cast<size_t>(p)]) return false;
     if (frozen) return true;
-    const uint64_t now = Db().GetDataStamp();
+    CDaoDatabase& db = Db();
+    const uint64_t now = db.GetDataStamp();
     if (now != stamp) {
       stamp = now;
       ++gen;
     }
     if (rowGen[static_cast<size_t>(p)] == gen) return true;
-    if (Replaced(p)) {
-      deleted[static_cast<size_t>(p)] = 1;
-      return false;
-    }
-    for (int k = 0; k < stride; ++k) fetch.BindInt(k + 1, keys[static_cast<size_t>(p) * stride + k]);
-    const bool found = fetch.Step();
-    if (found) {
-      const size_t n = F();
-      for (size_t f = 0; f < n; ++f) {
-        if (cache[f].Size() < static_cast<size_t>(rows)) cache[f].Resize(static_cast<size_t>(rows));
-        cache[f].Read(static_cast<size_t>(p), fetch.Get(), static_cast<int>(f));
+    CDaoRowKey& row = rowKeys[static_cast<size_t>(p)];
+    for (int k = 0; k < stride; ++k) fetch.BindInt(k + 1, row.RowId(k));
+    bool found = fetch.Step();
+    // Asked while the fetch holds the file: while the count stands, the row
+    // ids are the row's (unless this connection deleted it).
+    const bool same = db.GetOtherCommitCount() == row.otherCommits;
+    // A row id this connection gave out anew itself (a changed integer key)
+    // is followed by the key too.
+    bool follow = !same;
+    if (same) {
+      const bool replaced = Replaced(p);
+      follow = !found && !replaced;
+      found = found && !replaced;
+      if (found) {
+        ReadValues(p, fetch.Get(), 0);
+        // The key as it stands now (this connection may have changed it).
+        ReadKey(row, fetch.Get(), -1, 0);
+        row.deleteSeq = db.GetDeleteSeq();
       }
-      rowGen[static_cast<size_t>(p)] = gen;
-    } else {
-      deleted[static_cast<size_t>(p)] = 1;
     }
     fetch.Rewind();
+    if (follow) found = FindByKey(p, true);
+    if (!found) deleted[static_cast<size_t>(p)] = 1;
     return found;
   }
 
@@ -906,13 +1293,24 @@ struct CDaoRecordset::Impl {
       if (e.table == table && DaoEqualNoCase(e.column, column)) return e.value;
     if (editMode == dbEditAdd) return ColumnDefault(table, column);
     RequireCurrent();
-    RequireOwnRow();
-    CDaoStatement stmt(Db(), "SELECT " + DaoQuoteName(column) + " FROM " +
-                                 QualifiedTable(shape.from[static_cast<size_t>(table)]) + " WHERE rowid = ?1",
+    CDaoDatabase& db = Db();
+    CDaoStatement stmt(db, "SELECT " + DaoQuoteName(column) + " FROM " +
+                               QualifiedTable(shape.from[static_cast<size_t>(table)]) + " WHERE rowid = ?1",
                        kDaoSrcRecordset);
-    stmt.BindInt(1, keys[static_cast<size_t>(pos) * stride + table]);
-    if (!stmt.Step()) throw Error(kDaoErrRecordDeleted, "Record is deleted");
-    return DaoReadColumn(stmt.Get(), 0, ColumnType(table, column));
+    // Outside a transaction another program may commit between following
+    // the row and reading it: the read counts only while the count stands.
+    for (int tries = 0;; ++tries) {
+      FollowRow();
+      const CDaoRowKey& row = rowKeys[static_cast<size_t>(pos)];
+      stmt.BindInt(1, row.RowId(table));
+      const bool found = stmt.Step();
+      if (tries < 3 && db.GetOtherCommitCount() != row.otherCommits) {
+        stmt.Rewind();
+        continue;
+      }
+      if (!found) throw Error(kDaoErrRecordDeleted, "Record is deleted");
+      return DaoReadColumn(stmt.Get(), 0, ColumnType(table, column));
+    }
   }
 
   void SetValue(int i, const CDaoVariant& value) {
@@ -1082,6 +1480,60 @@ struct CDaoRecordset::Impl {
     return it->second;
   }
 
+  // The key of a row just added to the first table: the values written, else
+  // the columns' defaults, else (an integer primary key) its row id; shorter
+  // when neither tells.
+  std::vector<CDaoVariant> KeyOfNewRow(const std::vector<Write>& writes, long long rowid) const {
+    const SDaoTableMeta& meta = *metas[0];
+    std::vector<CDaoVariant> key;
+    for (size_t i = 0; i < meta.primaryKey.size(); ++i) {
+      const std::string& name = meta.primaryKey[i];
+      const Write* written = nullptr;
+      for (const auto& w : writes)
+        if (w.table == 0 && WritesColumn(w, keyField[i], name)) written = &w;
+      const auto* c = meta.Find(name);
+      if (written) key.push_back(written->value);
+      else if (c && c->hasDefault) key.push_back(c->defaultValue);
+      else if (c && meta.primaryKey.size() == 1 && DaoEqualNoCase(c->declType, "INTEGER")) key.push_back(CDaoVariant(rowid));
+      else break;
+    }
+    return key;
+  }
+
+  // Whether a write is to a column (`field`: the bound field that is it, -1: none).
+  static bool WritesColumn(const Write& w, int field, const std::string& column) {
+    return w.field >= 0 && field >= 0 ? w.field == field : DaoEqualNoCase(*w.column, column);
+  }
+
+  bool WritesKey(const std::vector<Write>& writes) const {
+    for (const auto& w : writes) {
+      size_t i = 0;
+      for (size_t t = 0; t < metas.size(); ++t)
+        for (const auto& c : metas[t]->primaryKey)
+          if (WritesColumn(w, keyField[i++], c) && w.table == static_cast<int>(t)) return true;
+    }
+    return false;
+  }
+
+  // Reads row p's key from its row ids (right after this connection wrote it).
+  void ReadKeyAgain(long p) {
+    CDaoSqlBuilder b;
+    b.Raw("SELECT 0");
+    AppendKeyColumns(b, true);
+    b.Raw(" FROM ");
+    for (size_t i = 0; i < shape.from.size(); ++i) b.Raw((i ? ", " : "") + shape.from[i].FromText());
+    b.Raw(" WHERE ");
+    for (int i = 0; i < stride; ++i)
+      b.Raw((i ? " AND " : "") + shape.from[static_cast<size_t>(i)].Ref() + ".rowid = ?" + std::to_string(i + 1));
+    CDaoStatement stmt(Db(), b.Text(), kDaoSrcRecordset);
+    CDaoRowKey& row = rowKeys[static_cast<size_t>(p)];
+    for (int k = 0; k < stride; ++k) stmt.BindInt(k + 1, row.RowId(k));
+    if (stmt.Step()) {
+      row.ReadKey(stmt.Get(), 1, allKeys);
+      row.deleteSeq = Db().GetDeleteSeq();
+    }
+  }
+
   void Update() {
     RequireOpen();
     if (editMode == dbEditNone) throw Error(kDaoErrUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit");
@@ -1108,15 +1560,21 @@ struct CDaoRecordset::Impl {
       const long long rowid = sqlite3_last_insert_rowid(db.GetHandle());
       if (keyed && stride == 1 && table == 0) {
         const bool atEnd = pos >= rows;
-        keys.push_back(rowid);
+        CDaoRowKey& row = rowKeys.emplace_back();
+        row.SetRowId(rowid);
+        if (std::vector<CDaoVariant> key = KeyOfNewRow(writes, rowid); static_cast<int>(key.size()) == keyWidth) row.SetKey(key);
+        else ReadKeyAgain(rows);
+        row.deleteSeq = db.GetDeleteSeq();
+        // The count as last seen is never more than the count at the insert:
+        // at worst the row is found again by its key once.
+        row.otherCommits = db.GetLastOtherCommitCount();
         deleted.push_back(0);
         rowGen.push_back(0);
-        rowSince.push_back(db.GetDeleteSeq());
         findKey.clear();
         // The new row is the last position: it goes after the rows of an
         // equal key (a row id that a deleted row had).
         if (!keyOrder.empty())
-          keyOrder.insert(UpperBoundOfKey(KeyAt(rows)), rows);
+          keyOrder.insert(UpperBoundOfRow(rows), rows);
         ++rows;
         if (atEnd) pos = rows;
       }
@@ -1131,7 +1589,8 @@ struct CDaoRecordset::Impl {
       return;
     }
     // Edit: each table of the changed columns is updated on its row.
-    if (!writes.empty()) RequireOwnRow();
+    CDaoWriteLock lock(db, db.GetHandle(), !writes.empty());
+    if (!writes.empty()) FollowRow();
     std::vector<int> tables;
     for (const auto& w : writes)
       if (std::find(tables.begin(), tables.end(), w.table) == tables.end()) tables.push_back(w.table);
@@ -1149,11 +1608,14 @@ struct CDaoRecordset::Impl {
       int i = 0;
       for (const auto& w : writes)
         if (w.table == table) stmt.Bind(++i, w.value);
-      stmt.BindInt(n + 1, keys[static_cast<size_t>(pos) * stride + table]);
+      stmt.BindInt(n + 1, rowKeys[static_cast<size_t>(pos)].RowId(table));
       stmt.Step();
       stmt.Rewind();
       if (sqlite3_changes(db.GetHandle()) == 0) throw Error(kDaoErrRecordDeleted, "Record is deleted");
     }
+    // A key column written: the row is known by its new key from now on.
+    if (WritesKey(writes)) ReadKeyAgain(pos);
+    lock.Commit();
     editMode = dbEditNone;
     extras.clear();
     if (EnsureRow(pos)) LoadMembers(pos);
@@ -1162,12 +1624,13 @@ struct CDaoRecordset::Impl {
   void Delete() {
     RequireUpdatable();
     RequireCurrent();
-    RequireOwnRow();
+    CDaoWriteLock lock(Db(), Db().GetHandle(), true);
+    FollowRow();
     editMode = dbEditNone;
     extras.clear();
     CDaoStatement& stmt = WriteStatement(std::string("D"),
                                          [&] { return "DELETE FROM " + QualifiedTable(shape.from[0]) + " WHERE rowid = ?1"; });
-    stmt.BindInt(1, keys[static_cast<size_t>(pos) * stride]);
+    stmt.BindInt(1, rowKeys[static_cast<size_t>(pos)].RowId(0));
     try {
       stmt.Step();
     } catch (const CDaoException& e) {
@@ -1178,6 +1641,7 @@ struct CDaoRecordset::Impl {
     }
     stmt.Rewind();
     if (sqlite3_changes(Db().GetHandle()) == 0) throw Error(kDaoErrRecordDeleted, "Record is deleted");
+    lock.Commit();
     deleted[static_cast<size_t>(pos)] = 1;
   }
 
@@ -1189,11 +1653,23 @@ struct CDaoRecordset::Impl {
     findPos.clear();
   }
 
-  const long long* KeyAt(long p) const { return &keys[static_cast<size_t>(p) * static_cast<size_t>(stride)]; }
-
-  bool KeyLess(const long long* a, const long long* b) const {
+  // Orders positions, and a position and row ids looked for, by row ids.
+  bool KeyLess(long a, long b) const {
+    const CDaoRowKey &x = rowKeys[static_cast<size_t>(a)], &y = rowKeys[static_cast<size_t>(b)];
     for (int k = 0; k < stride; ++k)
-      if (a[k] != b[k]) return a[k] < b[k];
+      if (x.RowId(k) != y.RowId(k)) return x.RowId(k) < y.RowId(k);
+    return false;
+  }
+  bool KeyLess(long a, const long long* b) const {
+    const CDaoRowKey& x = rowKeys[static_cast<size_t>(a)];
+    for (int k = 0; k < stride; ++k)
+      if (x.RowId(k) != b[k]) return x.RowId(k) < b[k];
+    return false;
+  }
+  bool KeyLess(const long long* a, long b) const {
+    const CDaoRowKey& y = rowKeys[static_cast<size_t>(b)];
+    for (int k = 0; k < stride; ++k)
+      if (a[k] != y.RowId(k)) return a[k] < y.RowId(k);
     return false;
   }
 
@@ -1201,12 +1677,11 @@ struct CDaoRecordset::Impl {
     if (static_cast<long>(keyOrder.size()) == rows) return;
     keyOrder.resize(static_cast<size_t>(rows));
     std::iota(keyOrder.begin(), keyOrder.end(), 0L);
-    std::stable_sort(keyOrder.begin(), keyOrder.end(), [&](long a, long b) { return KeyLess(KeyAt(a), KeyAt(b)); });
+    std::stable_sort(keyOrder.begin(), keyOrder.end(), [&](long a, long b) { return KeyLess(a, b); });
   }
 
-  std::vector<long>::iterator UpperBoundOfKey(const long long* key) {
-    return std::upper_bound(keyOrder.begin(), keyOrder.end(), key,
-                            [&](const long long* k, long p) { return KeyLess(k, KeyAt(p)); });
+  std::vector<long>::iterator UpperBoundOfRow(long row) {
+    return std::upper_bound(keyOrder.begin(), keyOrder.end(), row, [&](long r, long p) { return KeyLess(r, p); });
   }
 
   // The positions whose key is `key`, ascending: more than one when a row id
@@ -1214,9 +1689,9 @@ struct CDaoRecordset::Impl {
   std::pair<std::vector<long>::const_iterator, std::vector<long>::const_iterator> PositionsOf(const long long* key) {
     EnsureKeyOrder();
     auto first = std::lower_bound(keyOrder.cbegin(), keyOrder.cend(), key,
-                                  [&](long p, const long long* k) { return KeyLess(KeyAt(p), k); });
+                                  [&](long p, const long long* k) { return KeyLess(p, k); });
     auto last = first;
-    while (last != keyOrder.cend() && !KeyLess(key, KeyAt(*last))) ++last;
+    while (last != keyOrder.cend() && !KeyLess(key, *last)) ++last;
     return {first, last};
   }
 
@@ -1237,7 +1712,15 @@ struct CDaoRecordset::Impl {
       CDaoStatement stmt(db, b.Text(), kDaoSrcRecordset);
       stmt.BindSlots(b.Slots(), &params);
       std::vector<long long> k(static_cast<size_t>(stride));
-      while (stmt.Step()) {
+      bool more = stmt.Step();
+      // The row ids found lead to the set's rows only when the rows were
+      // keyed after the last commit of another connection: the others are
+      // followed by their keys first.
+      for (int tries = 0; more && tries < 3 && FollowAll(db.GetOtherCommitCount()); ++tries) {
+        stmt.Rewind();
+        more = stmt.Step();
+      }
+      for (; more; more = stmt.Step()) {
         for (int i = 0; i < stride; ++i) k[static_cast<size_t>(i)] = sqlite3_column_int64(stmt.Get(), i);
         const auto [first, last] = PositionsOf(k.data());
         findPos.insert(findPos.end(), first, last);
@@ -1322,13 +1805,19 @@ struct CDaoRecordset::Impl {
       const auto* c = meta->Find(indexColumns[i]);
       stmt.Bind(static_cast<int>(i + 1), ConvertTo(c ? c->type : 0, values[i]));
     }
-    while (stmt.Step()) {
+    bool more = stmt.Step();
+    for (int tries = 0; more && tries < 3 && FollowAll(Db().GetOtherCommitCount()); ++tries) {
+      stmt.Rewind();
+      more = stmt.Step();
+    }
+    for (; more; more = stmt.Step()) {
       const long long rowid = sqlite3_column_int64(stmt.Get(), 0);
       const auto [first, last] = PositionsOf(&rowid);
-      for (auto it = first; it != last; ++it) {
-        if (EnsureRow(*it)) {
+      const std::vector<long> positions(first, last);
+      for (long p : positions) {
+        if (EnsureRow(p)) {
           editMode = dbEditNone;
-          pos = *it;
+          pos = p;
           LoadMembers(pos);
           return true;
         }

@@ -42,6 +42,9 @@ bool CDaoWorkspace::TakesWriteLock(CDaoDatabase* db, int level) const {
            d->GetValue("PRAGMA query_only").AsInt() == 0;
   };
   if (level != 1 || !writable(db)) return false;
+  // A record set's change outside every transaction holds the lock already
+  // (its own BEGIN IMMEDIATE): a transaction begun inside it goes in it.
+  if (!sqlite3_get_autocommit(db->GetHandle())) return false;
   const char* file = sqlite3_db_filename(db->GetHandle(), "main");
   if (!file || !*file) return true;
   for (CDaoDatabase* other : m_databases) {

@@ -125,6 +125,9 @@ Change ChangeOf(EKind kind, EChange change) {
       switch (change) {
         case EChange::Delete:
           return [](CZQDatabase& db) { db.Execute("DELETE FROM DialerConfig WHERE JobID = 1 AND VersionNo = 1"); };
+        case EChange::Insert:
+          // Something else in the job: the form still stands as shown.
+          return ChangeOf(EKind::Loop, EChange::Insert);
         case EChange::TypeChange:
           return [](CZQDatabase& db) {
             db.Execute("UPDATE DialerConfig SET AccountID1 = '9999' WHERE JobID = 1 AND VersionNo = 1");
@@ -169,6 +172,7 @@ const SSweepCase kSweep[] = {
     {EKind::Adder, EChange::TypeChange, EAction::Delete, EOutcome::Refused},
     {EKind::Adder, EChange::TypeChange, EAction::Store, EOutcome::Refused},
     {EKind::DialerForm, EChange::Delete, EAction::Store, EOutcome::Refused},
+    {EKind::DialerForm, EChange::Insert, EAction::Store, EOutcome::GoesOn},
     {EKind::DialerForm, EChange::TypeChange, EAction::Store, EOutcome::Refused},
 };
 

@@ -70,7 +70,7 @@ CDaoStatement::CDaoStatement(CDaoDatabase& db, std::string sql, const char* sour
 
 CDaoStatement::CDaoStatement(CDaoStatement&& other) noexcept
     : m_db(other.m_db), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql)), m_source(other.m_source),
-      m_bStarted(other.m_bStarted) {
+      m_bStarted(other.m_bStarted), m_nStartSeq(other.m_nStartSeq) {
   other.m_stmt = nullptr;
   other.m_db = nullptr;
 }
@@ -83,6 +83,7 @@ CDaoStatement& CDaoStatement::operator=(CDaoStatement&& other) noexcept {
     m_sql = std::move(other.m_sql);
     m_source = other.m_source;
     m_bStarted = other.m_bStarted;
+    m_nStartSeq = other.m_nStartSeq;
     other.m_stmt = nullptr;
     other.m_db = nullptr;
   }
@@ -158,6 +159,7 @@ void CDaoStatement::BindSlots(const std::vector<SDaoSlot>& slots,
 
 bool CDaoStatement::Step() {
   if (!m_bStarted && m_db->HasWriteGate() && !sqlite3_stmt_readonly(m_stmt)) m_db->PassWriteGate();
+  if (!m_bStarted) m_nStartSeq = m_db->GetDeleteSeq();
   const int rc = sqlite3_step(m_stmt);
   if (!m_bStarted) {
     m_bStarted = true;
@@ -165,6 +167,8 @@ bool CDaoStatement::Step() {
   }
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
+  // The statement's key changes were undone with it.
+  m_db->DoubtKeyChangesSince(m_nStartSeq);
   Fail(rc);
 }
 

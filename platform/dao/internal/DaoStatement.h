@@ -82,6 +82,7 @@ private:
   std::string m_sql;
   const char* m_source = "";
   bool m_bStarted = false;  // stepped since the last reset
+  uint64_t m_nStartSeq = 0;  // the connection's change sequence at the first step
 };
 
 // A value of a result column as the field type says (0: by storage class).
