@@ -468,14 +468,9 @@ void CZQPgOptZnStatusCorrs::FillIptRow(int row, uint32_t key) {
   rows.SetText(row, ColStatus, types.m_Tag);
   // The flags of the job version the rows come from.
   const SZQJobVersionKey job = m_job.IsValid() ? m_job : OpenJob();
-  CSetStatusFlags flags;
-  if (flags.OpenVersion(job.jobID, job.versionNo, std::string(), ZQFormat("Status = %d", status))) {
-    rows.SetText(row, ColStF1, flags.m_Silenceable ? std::string() : ZQLoadString(361));
-    rows.SetText(row, ColStF2, flags.m_2ndStage ? ZQLoadString(364) : std::string());
-  } else {
-    rows.SetText(row, ColStF1, ZQLoadString(361));
-    rows.SetText(row, ColStF2, std::string());
-  }
+  const uint8_t flags = CSetStatusFlags::VersionFlags(job.jobID, job.versionNo, status);
+  rows.SetText(row, ColStF1, (flags & CSetStatusFlags::FLAG_SILENCEABLE) ? std::string() : ZQLoadString(361));
+  rows.SetText(row, ColStF2, (flags & CSetStatusFlags::FLAG_2NDSTAGE) ? ZQLoadString(364) : std::string());
   rows.GetRow(row).data = key;
 }
 

@@ -11,6 +11,7 @@
 #include "corrpages/ZQCorrPageTable.h"
 #include "corrpages/ZQPageRows.h"
 #include "database/recordsets/SetStatusCorrs.h"
+#include "database/recordsets/SetStatusFlags.h"
 #include "jobmodel/ZQNodeBase.h"
 
 namespace {
@@ -108,13 +109,11 @@ void CZQPgDevStatusCorrs::FillIptRow(int row, uint32_t key) {
   const auto types = StatusTypeRows(status);
   if (types.empty()) ThrowUnknown("[StatusCorrs]", ZQFormat("Status (%d)", status));
   const SZQJobVersionKey job = m_job.IsValid() ? m_job : OpenJob();
-  const auto flags = ZQPageRows(ZQFormat("SELECT Silenceable, [2ndStage] FROM StatusFlags WHERE JobID = %d AND "
-                                         "VersionNo = %d AND Status = %d",
-                                         job.jobID, job.versionNo, status));
+  const uint8_t flags = CSetStatusFlags::VersionFlags(job.jobID, job.versionNo, status);
   CZQListModel& list = List().Model();
   list.SetText(row, 0, types[0][0].AsText());
-  list.SetText(row, 1, flags.empty() || !flags[0][0].AsBool() ? ZQLoadString(361) : std::string());
-  list.SetText(row, 2, !flags.empty() && flags[0][1].AsBool() ? ZQLoadString(364) : std::string());
+  list.SetText(row, 1, (flags & CSetStatusFlags::FLAG_SILENCEABLE) ? std::string() : ZQLoadString(361));
+  list.SetText(row, 2, (flags & CSetStatusFlags::FLAG_2NDSTAGE) ? ZQLoadString(364) : std::string());
   list.SetText(row, 3, std::to_string(status));
   list.GetRow(row).data = key;
 }

@@ -14,7 +14,6 @@
 #include "jobmodel/ZQNodeBase.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "platform/dao/DaoTransaction.h"
-#include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "views/ZQCorrsPane.h"
 
@@ -44,19 +43,6 @@ std::map<int, SFlags> ReadFlags(const SZQJobVersionKey& version) {
   if (!set.OpenVersion(version.jobID, version.versionNo)) return flags;
   for (; !set.IsEOF(); set.MoveNext()) flags[set.m_Status] = {set.m_Silenceable, set.m_2ndStage};
   return flags;
-}
-
-// Adds the flags row of a status with the defaults when it has none.
-void EnsureFlagRow(CSetStatusFlags& set, const SZQJobVersionKey& version, int status) {
-  if (set.FindFirstInt("Status", status)) return;
-  set.AddNew();
-  set.m_JobID = version.jobID;
-  set.m_VersionNo = version.versionNo;
-  set.m_Status = static_cast<uint8_t>(status);
-  set.m_Silenceable = (CSetStatusFlags::DEFAULT_FLAGS & CSetStatusFlags::FLAG_SILENCEABLE) != 0;
-  set.m_2ndStage = (CSetStatusFlags::DEFAULT_FLAGS & CSetStatusFlags::FLAG_2NDSTAGE) != 0;
-  set.m_EnableRqd = (CSetStatusFlags::DEFAULT_FLAGS & CSetStatusFlags::FLAG_ENABLERQD) != 0;
-  set.Update();
 }
 
 }  // namespace
@@ -89,31 +75,6 @@ void CZQVwSysStatus::AdjustColumns() {
   List().SortByColumn(0, false);
 }
 
-void CZQVwSysStatus::EnsureFlagRows(const SZQJobVersionKey& version) {
-  IZQNodeDocument* doc = GetDocument();
-  // Only the open version, and only when nobody has to be asked.
-  if (!doc || !doc->MayChangeSilently() || !(version == CZQNodeBase::OpenVersion())) return;
-  const int product = doc->GetProductType();
-  // Only a version that lacks rows is written to: the list of one that has
-  // them all is read while another program writes to the database.
-  const std::map<int, SFlags> held = ReadFlags(version);
-  std::vector<int> missing;
-  CSetSYSStatusTypes types;
-  if (types.OpenFiltered())
-    for (; !types.IsEOF(); types.MoveNext())
-      if (IsStatusOffered(types.m_Status, product) && !held.contains(types.m_Status)) missing.push_back(types.m_Status);
-  if (missing.empty()) return;
-  // Rows that cannot be written now are said so and written at a later
-  // showing; the list shows their defaults meanwhile.
-  ZQRunCommand([&] {
-    CDaoTransactionOf<CZQConfigApp> trans(theApp);
-    CSetStatusFlags flags;
-    flags.OpenVersion(version.jobID, version.versionNo);
-    for (const int status : missing) EnsureFlagRow(flags, version, status);
-    trans.Commit();
-  });
-}
-
 void CZQVwSysStatus::AddVersionRows(const SZQJobVersionKey& version, int image) {
   const IZQNodeDocument* doc = GetDocument();
   const int product = doc ? doc->GetProductType() : 255;
@@ -138,7 +99,6 @@ void CZQVwSysStatus::FillList() {
   List().DeleteAllRows();
   CZQNodeBase* node = GetNode();
   const SZQJobVersionKey version = NodeVersion();
-  EnsureFlagRows(version);
   const bool pairs = IsDiffMode() && node && node->GetPartner();
   AddVersionRows(version, node && node->GetPartner() ? ZQImgDeleted : ZQImgNone);
   List().SortByColumn(-1, List().IsDescending());
@@ -174,9 +134,8 @@ bool CZQVwSysStatus::UpdateItemData(int item, int column, int value, const std::
     CDaoTransactionOf<CZQConfigApp> trans(theApp);
     CSetStatusFlags flags;
     flags.OpenVersion(open.jobID, open.versionNo);
-    // A status without its row gets one with the defaults first, so that
-    // clearing a flag is stored too.
-    EnsureFlagRow(flags, open, status);
+    // A status without its row gets one (the defaults, then the change)
+    // when the change makes it other than the defaults it showed.
     if (column == kF1)
       flags.SetFlag(status, CSetStatusFlags::FLAG_SILENCEABLE, value == 0);
     else

@@ -38,10 +38,6 @@ class CZQVwSysStatus : public CZQVwPartList {
  protected:
   void AddVersionRows(const SZQJobVersionKey& version, int image) override;
   const char* SelectTrace() const override { return nullptr; }
-
- private:
-  // Adds the flags rows the version lacks, when that may be done unasked.
-  void EnsureFlagRows(const SZQJobVersionKey& version);
 };
 
 std::unique_ptr<CZQVwBase> ZQMakeVwSysStatus(CZQNodeBase& node);

@@ -1,5 +1,6 @@
 #include "database/recordsets/SetStatusFlags.h"
 
+#include "database/recordsets/SetJob.h"
 #include "database/recordsets/SetSYSStatusTypes.h"
 #include "database/recordsets/ZQSetHelpers.h"
 
@@ -17,6 +18,14 @@ std::set<int> CSetStatusFlags::OfferedStatuses(int productType) {
     for (; !types.IsEOF(); types.MoveNext())
       if (IsStatusOffered(types.m_Status, productType)) statuses.insert(types.m_Status);
   return statuses;
+}
+
+uint8_t CSetStatusFlags::VersionFlags(int16_t jobID, int16_t versionNo, int status) {
+  CSetStatusFlags flags;
+  if (flags.OpenVersion(jobID, versionNo, std::string(), "Status = ?", {CDaoVariant(static_cast<int32_t>(status))})) return flags.GetFlags();
+  CSetJob job;
+  if (!job.OpenVersion(jobID, ZQ_NO_VERSION)) return 0;
+  return IsStatusOffered(status, job.GetProduct()) ? DEFAULT_FLAGS : 0;
 }
 
 uint8_t CSetStatusFlags::GetFlags() const {

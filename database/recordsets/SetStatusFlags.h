@@ -1,9 +1,9 @@
 // [StatusFlags]: three flags per system status of a job version. A status
 // the job's product offers that has no row has the flags of
-// DEFAULT_FLAGS (Silenceable): the System Status list shows it so, fills in
-// such rows when it opens, the build sends it so and a job read from a
-// panel comes back with it. A status the product does not offer (the
-// panel's own) has no flags without a row.
+// DEFAULT_FLAGS (Silenceable): the System Status list and the status pages
+// show it so, the build sends it so and a job read from a panel comes back
+// with it. A status the product does not offer (the panel's own) has no
+// flags without a row. Nothing writes such a row but a change of its flags.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +27,10 @@ public:
   static bool IsStatusOffered(int status, int productType);
   // The statuses of [SYSStatusTypes] that the product offers.
   static std::set<int> OfferedStatuses(int productType);
+
+  // The flag bits a status has in a job version: its row's, else
+  // DEFAULT_FLAGS when the job's product offers the status, else none.
+  static uint8_t VersionFlags(int16_t jobID, int16_t versionNo, int status);
 
   // Sets or clears one flag of a status; a status without a row gets one
   // (with DEFAULT_FLAGS, then the change) when the change makes its flags

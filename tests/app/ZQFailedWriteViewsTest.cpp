@@ -282,10 +282,6 @@ const SWriteCommand kCommands[] = {
     // ---- common system status
     {"store a system status's silenceable flag",
      [](FailedWriteTest& t) { return EditCell(ShowRow(t, {"Common System Status"}, 1, "General Alarm"), 2); }},
-    {"show the system status list, which adds the missing flag rows",
-     [](FailedWriteTest& t) {
-       return std::function<void()>([&t] { ShowRows(t, {"Common System Status"}, 1, {}); });
-     }},
     {"store a system status's second-stage flag",
      [](FailedWriteTest& t) {
        t.Exec("UPDATE Options SET TwoStage = 1 WHERE JobID = 2 AND VersionNo = 1");

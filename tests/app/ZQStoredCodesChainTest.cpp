@@ -142,8 +142,6 @@ TEST_P(StoredCodesChainTest, PagesListWithoutATrapAndNameTheValue) {
   CZQDbTestCopy::ExecOn(copy.JobDbPath(), c.sql);
   prompt.Clear();
   SelectItem(c.list);
-  // What showing the list itself writes (the status list its flag rows)
-  // is not what is looked at here.
   const CZQVersionSnapshot before = Snapshot(c.job);
   if (c.row) {
     SelectRowShowing(c.row);

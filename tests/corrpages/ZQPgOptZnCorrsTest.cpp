@@ -211,7 +211,8 @@ TEST_F(OptZnPageTest, StatusConditionsOfZones) {
   page.FillList();
   EXPECT_EQ(ColumnTexts(page, CZQPgOptZnStatusCorrs::ColItem), (std::vector<std::string>{"12", "17"}));
   EXPECT_EQ(page.List().Model().GetText(0, CZQPgOptZnStatusCorrs::ColStatus), "Charger Trouble");
-  EXPECT_EQ(ColumnTexts(page, CZQPgOptZnStatusCorrs::ColStF1), (std::vector<std::string>{"NS", ""}));
+  // Status 12 has no flags row: silenceable, as the build sends it.
+  EXPECT_EQ(ColumnTexts(page, CZQPgOptZnStatusCorrs::ColStF1), (std::vector<std::string>{"", ""}));
   EXPECT_EQ(ColumnTexts(page, CZQPgOptZnStatusCorrs::ColStF2), (std::vector<std::string>{"", "GA"}));
 
   CZQPgOptZnStatusCorrs both(&host, 648);

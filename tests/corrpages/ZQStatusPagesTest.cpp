@@ -63,16 +63,24 @@ TEST_F(StatusPagesTest, OutputsListTheStatusesThatDriveAllOfThem) {
   ASSERT_GE(seven, 0);
   ASSERT_GE(nine, 0);
   EXPECT_FALSE(rows.GetText(seven, 0).empty());
-  // Not silenceable, and a status without flags row: "NS", no "GA".
+  // Not silenceable: "NS", no "GA". A status without flags row shows what
+  // the build sends for it: silenceable when the product offers it.
   EXPECT_EQ(rows.GetText(seven, 1), "NS");
   EXPECT_EQ(rows.GetText(seven, 2), "");
-  EXPECT_EQ(rows.GetText(nine, 1), "NS");
+  EXPECT_EQ(rows.GetText(nine, 1), "");
   EXPECT_EQ(rows.GetText(nine, 2), "");
   ZQPageShows(page, {Out(1)}, 3);
   const int three = rows.FindItemData(StatusKey(3));
   EXPECT_EQ(rows.GetText(three, 1), "");
   EXPECT_EQ(rows.GetText(three, 2), "GA");
   EXPECT_EQ(page.GetExcludeList(), "3,7");
+
+  // A product that keeps status 30 to itself: without a row it has no flags.
+  env.Exec("UPDATE Jobs SET ProductType = 4 WHERE JobID = 30");
+  env.Exec("INSERT INTO StatusCorrs (JobID, VersionNo, Status, OptCkt) VALUES (30, 1, 30, 3), (30, 2, 30, 3)");
+  EXPECT_EQ(ZQPageShows(page, {Out(3)}, 3), (Strings{"30", "9"}));
+  EXPECT_EQ(rows.GetText(rows.FindItemData(StatusKey(9)), 1), "");
+  EXPECT_EQ(rows.GetText(rows.FindItemData(StatusKey(30)), 1), "NS");
 }
 
 TEST_F(StatusPagesTest, StatusesListTheOutputsOfThePageType) {

@@ -31,6 +31,7 @@
 #include "views/ZQAddOptZn.h"
 #include "views/ZQNodeViewTable.h"
 #include "tests/support/ZQGroupsJob.h"
+#include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQVersionSnapshot.h"
 #include "views/ZQVwBypGrp.h"
 #include "views/ZQVwCustomMessages.h"
@@ -999,19 +1000,28 @@ TEST_F(PartListsTest, StatusesOfferedByProductType) {
   EXPECT_EQ(view.List().GetSelectedRows(), (std::vector<int>{0}));
 }
 
-TEST_F(PartListsTest, StatusFlagRowsAreAddedOnlyWhenTheVersionMayChangeUnasked) {
+// Filling the list reads only: a version without flags rows keeps none, also
+// when nobody would have to be asked, and another program's lock on the file
+// does not stop the list from showing every status.
+TEST_F(PartListsTest, FillingTheStatusListWritesNoFlagRows) {
   Exec("DELETE FROM StatusFlags WHERE JobID = 1 AND VersionNo = 1");
   CZQNodeSysStatus node(false);
   CZQVwSysStatus view;
+  doc.silent = true;
   Start(view, node);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM StatusFlags WHERE JobID = 1 AND VersionNo = 1"), 0);
   // Missing rows show the defaults: silenceable, no second stage.
   EXPECT_EQ(ZQListTexts(view, {2, 3})[0], (std::vector<std::string>{"", ""}));
-  doc.silent = true;
-  view.FillList();
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM StatusFlags WHERE JobID = 1 AND VersionNo = 1 AND Silenceable = 1 "
-                  "AND [2ndStage] = 0"),
-            view.GetItemCount());
+  const int shown = view.GetItemCount();
+  ASSERT_GT(shown, 0);
+  {
+    CZQSqliteDb other(db.JobDbPath());
+    other.Exec("BEGIN IMMEDIATE");
+    view.FillList();
+    other.Exec("ROLLBACK");
+  }
+  EXPECT_EQ(view.GetItemCount(), shown);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM StatusFlags WHERE JobID = 1 AND VersionNo = 1"), 0);
 }
 
 TEST_F(PartListsTest, StatusFlagEditsEnsureTheRow) {
@@ -1044,7 +1054,7 @@ TEST_F(PartListsTest, StatusFlagEditsEnsureTheRow) {
 
 // What the System Status list shows is what a Send sends: a status without
 // a flags row shows silenceable and is built silenceable; opening the list
-// (which fills in the rows) changes no byte of the build; "NS" set in the
+// changes no byte of the build; "NS" set in the
 // list clears the silenceable bit of that status only, and the statuses the
 // product keeps to itself stay 0.
 TEST_F(PartListsTest, WhatTheStatusListShowsIsWhatTheBuildSends) {
@@ -1073,9 +1083,8 @@ TEST_F(PartListsTest, WhatTheStatusListShowsIsWhatTheBuildSends) {
 
   CZQNodeSysStatus node(false);
   CZQVwSysStatus view;
-  doc.silent = true;  // the list fills in the rows
+  doc.silent = true;
   Start(view, node);
-  ASSERT_GT(Count("SELECT COUNT(*) FROM StatusFlags WHERE JobID = 1 AND VersionNo = 1"), 0);
   const std::vector<uint8_t> opened = build();
   EXPECT_EQ(opened, before);
   agree(view, opened);
