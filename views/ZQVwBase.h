@@ -107,10 +107,12 @@ public:
   // Runs a command of the user on what the view shows through the gate.
   // `checkFirst`: the command reads what the user chose by the numbers the
   // view showed (or asks the user) before it writes, so the check runs at
-  // once; a row that is gone is refused then, before any lookup.
+  // once; a row that is gone is refused then, before any lookup. `alsoStands`,
+  // when set, adds what else the command takes must still hold (the items a
+  // drop brings from elsewhere).
   template <class Command>
-  auto RunOnShown(Command&& command, bool checkFirst = false) {
-    CZQShownGate gate(m_shown, [this] { return StillAsShown(); });
+  auto RunOnShown(Command&& command, bool checkFirst = false, std::function<bool()> alsoStands = {}) {
+    CZQShownGate gate(m_shown, [this, also = std::move(alsoStands)] { return StillAsShown() && (!also || also()); });
     const CZQScopedValue<CZQShownGate*> running(m_pGate, &gate);
     if (checkFirst) gate.CheckNow();
     return command();

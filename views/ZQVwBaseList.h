@@ -122,11 +122,11 @@ public:
   bool StoreCell(int item, int column, int value, const std::string& text);
   // Runs a command of the user on one row (a cell store, a drop onto the
   // row) through the gate, the check at once with the row as the user's
-  // chosen row.
+  // chosen row; `alsoStands` as RunOnShown's.
   template <class Command>
-  auto RunOnShownRow(int row, Command&& command) {
+  auto RunOnShownRow(int row, Command&& command, std::function<bool()> alsoStands = {}) {
     const CZQScopedValue<int> storing(m_nStoreRow, row);
-    return RunOnShown(std::forward<Command>(command), true);
+    return RunOnShown(std::forward<Command>(command), true, std::move(alsoStands));
   }
   // The user's start of an edit in the cell (a click, Modify, Tab): when
   // another program has committed since the fill and the row is no longer

@@ -11,6 +11,7 @@
 #include "database/recordsets/SetSYSAdderTypes.h"
 #include "database/recordsets/SetSYSFrameTypes.h"
 #include "jobmodel/ZQClipboard.h"
+#include "jobmodel/ZQCopyMarks.h"
 #include "jobmodel/ZQNodeDispAdder.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "platform/dao/DaoTransaction.h"
@@ -537,15 +538,23 @@ bool CZQVwDisplayAdder::Drop(const IZQDataObject& data, int row, int effect) {
   const uint32_t target = List().GetRow(row).data;
   // Only an unassigned item takes dropped items.
   if (CZQNodeDispAdder::KeyAssignment(target) >> 8 != ZQ_DK_UNASSIGNED) return false;
-  if (CZQOleDataSource::FindFormat(ZQ_CF_DISPLAY_ITEMS, data) == 0) return false;
-  // The items land from the row on: the row and the adder as shown.
-  return RunOnShownRow(row, [&] {
-    if (!doc->CheckEditable()) return false;
-    std::vector<uint32_t> keys;
-    if (CZQOleDataSource::ReadDropData(ZQ_CF_DISPLAY_ITEMS, data, keys) > 0)
-      node->PasteData(ZQ_CF_DISPLAY_ITEMS, keys, effect, static_cast<int32_t>(target));
-    return true;
-  });
+  std::vector<uint32_t> keys;
+  if (CZQOleDataSource::FindFormat(ZQ_CF_DISPLAY_ITEMS, data) == 0 ||
+      CZQOleDataSource::ReadDropData(ZQ_CF_DISPLAY_ITEMS, data, keys) == 0)
+    return false;
+  // The items land from the row on: the row and the adder as shown, and the
+  // dragged items still what their list showed (another program's delete of
+  // an adder before their frame gives their keys to other items).
+  const auto stand = [&data, &keys] { return ZQItemsStand(data, ZQ_CF_DISPLAY_ITEMS, keys, EZQItemsTaken::Dragged); };
+  return RunOnShownRow(
+      row,
+      [&] {
+        if (!doc->CheckEditable()) return false;
+        if (!stand()) throw CZQShownGate::Refusal(std::string());
+        node->PasteData(ZQ_CF_DISPLAY_ITEMS, keys, effect, static_cast<int32_t>(target));
+        return true;
+      },
+      stand);
 }
 
 // ---------------------------------------------------------------- linked items

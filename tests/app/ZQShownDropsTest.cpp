@@ -26,7 +26,9 @@
 #include "jobmodel/ZQVisitorPasteItem.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "tests/app/ZQShownChangeFixture.h"
+#include "views/ZQAdderRows.h"
 #include "views/ZQVwDevLoop.h"
+#include "views/ZQVwDisplayAdder.h"
 
 namespace {
 
@@ -257,6 +259,56 @@ TEST_F(ShownDropsTest, ACopyOrDragOfARowAnotherProgramChangedTakesNothing) {
     EXPECT_GT(replaced.size(), views) << "the views were not filled again";
     EXPECT_EQ(CZQOleDataSource::FindFormat(ZQ_CF_LOOP_CIRCUITS, drag ? data : clipboard), 0u);
   }
+}
+
+// Display items dragged within the DLM-6400's "96 LED Frame" list onto an
+// unassigned LED; before the drop another program points the dragged LED at
+// another LED group (Valve Tamper's). The drop checked only the row it
+// landed on and copied Valve Tamper's item, which the user never dragged:
+// it is refused, nothing is written, and the same drag of the row as it now
+// stands copies what it shows.
+TEST_F(ShownDropsTest, DisplayItemsAnotherProgramChangedAfterTheDragAreNotDropped) {
+  // The tree is built anew when the views are filled again.
+  const auto adder = [&] { return Find("96 LED Frame", Find("DLM-6400")); };
+  ASSERT_NE(adder(), nullptr);
+  const auto drag = [&](const std::string& tag) {
+    tree.Select(adder());
+    SelectRow(tag, ZQAdderCol::Tag);
+    CZQMemDataObject data;
+    bool taken = false;
+    EXPECT_TRUE(User([&] { taken = List().PutSelection(data); })) << Shown();
+    EXPECT_TRUE(taken);
+    return data;
+  };
+  const auto drop = [&](const CZQMemDataObject& data) {
+    auto* view = dynamic_cast<CZQVwDisplayAdder*>(&List());
+    EXPECT_NE(view, nullptr);
+    const int row = view ? RowOf("<unassigned>", ZQAdderCol::Type) : -1;
+    EXPECT_GE(row, 0);
+    const int effect = view ? view->DragOverEffect(data, row, false, true) : ZQ_DROP_NONE;
+    EXPECT_EQ(effect, ZQ_PASTE_COPY);
+    return User([&] { view->Drop(data, row, effect); });
+  };
+  const CZQMemDataObject dragged = drag("Lobby Smoke");
+  OtherProgram([](CZQDatabase& db) {
+    db.Execute("UPDATE LedLookup SET LedGrp = 23 WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo = 1 "
+               "AND LedNo = 0");
+  });
+  const CZQVersionSnapshot before = Snapshot(1), others = Outside(1);
+  const size_t views = replaced.size();
+  EXPECT_FALSE(drop(dragged));
+  EXPECT_TRUE(Refused()) << Shown();
+  EXPECT_EQ(prompt.GetShown().size(), 1u) << Shown();
+  EXPECT_GT(replaced.size(), views) << "the views were not filled again";
+  EXPECT_EQ(before.Diff(Snapshot(1)), Lines{});
+  EXPECT_EQ(others.Diff(Outside(1)), Lines{});
+
+  // The list shows the LEDs as they stand; a drag of what it shows now is
+  // dropped.
+  EXPECT_TRUE(drop(drag("Valve Tamper"))) << Shown();
+  EXPECT_FALSE(Refused()) << Shown();
+  EXPECT_NE(before.Diff(Snapshot(1)), Lines{});
+  EXPECT_EQ(others.Diff(Outside(1)), Lines{});
 }
 
 }  // namespace
