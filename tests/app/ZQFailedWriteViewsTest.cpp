@@ -18,6 +18,7 @@
 #include "jobmodel/ZQNodeCpu.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "platform/ui/ZQCmdIds.h"
+#include "tests/views/ZQFakeFormWindow.h"
 #include "views/ZQAddOptZn.h"
 #include "views/ZQAdderRows.h"
 #include "views/ZQNodeViewTable.h"
@@ -34,29 +35,12 @@
 
 namespace {
 
-// The window of a form: every control is the form's, and shows the text the
-// form gives it until the user types another.
-class CFormWindow : public IZQViewWindow {
-public:
-  void EnableWindow(bool enable) override { enabled = enable; }
-  bool IsWindowEnabled() const override { return enabled; }
-  bool IsChildControl(int) const override { return true; }
-  std::string GetControlText(int controlId) const override {
-    const auto it = texts.find(controlId);
-    return it == texts.end() ? std::string() : it->second;
-  }
-  void SetControlText(int controlId, const std::string& text) override { texts[controlId] = text; }
-
-  bool enabled = true;
-  std::map<int, std::string> texts;
-};
-
 // What the user has open: the view of a node of the job tree, placed as the
 // window places it (a list with the correlations pane, a form in its window).
 struct SShown {
   CZQNodeBase* node = nullptr;
   std::unique_ptr<CZQVwBase> view;
-  CFormWindow window;
+  CZQFakeFormWindow window;
 
   CZQVwBaseList& List() { return dynamic_cast<CZQVwBaseList&>(*view); }
   CZQVwBaseForm& Form() { return dynamic_cast<CZQVwBaseForm&>(*view); }

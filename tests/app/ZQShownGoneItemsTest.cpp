@@ -70,18 +70,23 @@ public:
   std::function<void()> during;
 };
 
+// Sample job 1 with a copy of the DL-5000's 24 Switch Frame behind the
+// DLM-6400's frames (CPU 1, frame 2), whose free item takes a paste or a
+// drop; the DL-5000's frame shown, its "Kitchen Bypass" row selected.
+void CopySwitchFrameOntoDlm6400(CZQShownChangeFixture& f) {
+  f.Open(1, 1);
+  f.tree.Select(f.Find("24 Switch Frame", f.Find("DL-5000")));
+  f.tree.OnCopy();
+  f.tree.Select(f.Find("DLM-6400"));
+  ASSERT_TRUE(f.User([&] { f.cmds.Run(ZQ_ID_TREE_PASTE); })) << f.Shown();
+  f.tree.Select(f.Find("24 Switch Frame", f.Find("DL-5000")));
+  f.SelectRows({"Kitchen Bypass"}, ZQAdderCol::Tag);
+}
+
 struct PasteSourceChangedTest : ::testing::TestWithParam<SOtherChange>, CZQShownChangeFixture {};
 
 TEST_P(PasteSourceChangedTest, PasteSpecialWritesNothing) {
-  Open(1, 1);
-  // A copy of the DL-5000's 24 Switch Frame behind the DLM-6400's frames
-  // (CPU 1, frame 2) takes the paste on its free item.
-  tree.Select(Find("24 Switch Frame", Find("DL-5000")));
-  tree.OnCopy();
-  tree.Select(Find("DLM-6400"));
-  ASSERT_TRUE(User([&] { cmds.Run(ZQ_ID_TREE_PASTE); })) << Shown();
-  tree.Select(Find("24 Switch Frame", Find("DL-5000")));
-  SelectRows({"Kitchen Bypass"}, ZQAdderCol::Tag);
+  ASSERT_NO_FATAL_FAILURE(CopySwitchFrameOntoDlm6400(*this));
   ASSERT_TRUE(List().OnCommand(ZQCmd::Copy));
   tree.Select(Find("24 Switch Frame", Find("DLM-6400")));
   ASSERT_EQ(List().GetNode()->GetCPUNo(), 1);
@@ -121,13 +126,7 @@ INSTANTIATE_TEST_SUITE_P(AnotherProgram, PasteSourceChangedTest, ::testing::Valu
 struct DropWhileOtherProgramTest : ::testing::Test, CZQShownChangeFixture {};
 
 TEST_F(DropWhileOtherProgramTest, ADropGoesOnWhenAnotherProgramChangedNothingShown) {
-  Open(1, 1);
-  tree.Select(Find("24 Switch Frame", Find("DL-5000")));
-  tree.OnCopy();
-  tree.Select(Find("DLM-6400"));
-  ASSERT_TRUE(User([&] { cmds.Run(ZQ_ID_TREE_PASTE); })) << Shown();
-  tree.Select(Find("24 Switch Frame", Find("DL-5000")));
-  SelectRows({"Kitchen Bypass"}, ZQAdderCol::Tag);
+  ASSERT_NO_FATAL_FAILURE(CopySwitchFrameOntoDlm6400(*this));
   CZQMemDataObject data;
   ASSERT_TRUE(CZQOleDataSource::CopyToClipboard(data, ZQ_CF_DISPLAY_ITEMS, List().List().GetSelectedItemData(),
                                                 List().GetNode()));

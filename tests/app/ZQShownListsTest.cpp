@@ -386,10 +386,8 @@ public:
   explicit CViewsAtMessages(std::function<size_t()> filled) : m_filled(std::move(filled)) {}
   int MessageBox(const std::string& text, unsigned style, int stringId) override {
     filledAt.push_back(m_filled());
-    if (onQuestion && (style & ZQ_MB_YESNO)) std::exchange(onQuestion, nullptr)();
     return CZQScriptedPrompt::MessageBox(text, style, stringId);
   }
-  std::function<void()> onQuestion;
   std::vector<size_t> filledAt;
 
 private:

@@ -197,15 +197,6 @@ TEST_F(ShownAddersTest, DeleteOfALoopAnotherProgramRenumberedIsRefused) {
 // The command read the CPU by the number the tree showed and ended without
 // a word; it is refused with the message, writes nothing, and the program
 // goes on: the same command on the item as it stands adds the adder there.
-class CQuestionWhile : public CZQScriptedPrompt {
-public:
-  int MessageBox(const std::string& text, unsigned style, int stringId) override {
-    if (onQuestion && (style & ZQ_MB_YESNO)) std::exchange(onQuestion, nullptr)();
-    return CZQScriptedPrompt::MessageBox(text, style, stringId);
-  }
-  std::function<void()> onQuestion;
-};
-
 class CAddAdderDialog : public CZQNoTreeDialogs {
 public:
   void RunAddDispFrame(CZQNodeBase* display, uint8_t cpuType) override {
@@ -230,7 +221,7 @@ TEST_F(ShownAddAdderTest, AddDisplayAdderOnADisplayAnotherProgramRenumberedWhile
   const long long frames = Frames(1);
   ASSERT_GT(frames, 0);
   doc.SetWriteProtected(true);
-  CQuestionWhile asking;
+  CZQScriptedPrompt asking;
   CZQPromptGuard installed(&asking);
   std::optional<CZQVersionSnapshot> before, others;
   asking.onQuestion = [&] {

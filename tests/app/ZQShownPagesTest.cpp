@@ -194,19 +194,6 @@ TEST_F(ShownPagesTest, AddOfACandidateAnotherProgramDeletedWritesNothing) {
   EXPECT_EQ(IOCorr(14, 4), 0);
 }
 
-// Delete of the proving input "Door Monitor B" of "Elevator Recall" that
-// another program removed already.
-// A prompt that runs `onQuestion` while its first question is up, as the
-// window's event loop runs what waits for it while a message box is shown.
-class CQuestionWhile : public CZQScriptedPrompt {
-public:
-  int MessageBox(const std::string& text, unsigned style, int stringId) override {
-    if (onQuestion && (style & ZQ_MB_YESNO)) std::exchange(onQuestion, nullptr)();
-    return CZQScriptedPrompt::MessageBox(text, style, stringId);
-  }
-  std::function<void()> onQuestion;
-};
-
 // While Delete asks whether to delete the chosen row of a page, another
 // program changes another job, and the window hands the pane its selection
 // again (it fills every view again): the pane reads its pages anew, and the
@@ -217,7 +204,7 @@ TEST_F(ShownPagesTest, DeleteAfterThePaneReadItsPagesAgainWhileItAskedDeletesNot
   ShowAndSelect("Loop 1", "Manual Station 1");
   CZQPgBase& signal = ShowPage(kSignal);
   Choose(signal, "Signals Floor 3");
-  CQuestionWhile asking;
+  CZQScriptedPrompt asking;
   CZQPromptGuard installed(&asking);
   std::optional<CZQVersionSnapshot> before, others;
   asking.onQuestion = [&] {

@@ -12,7 +12,9 @@
 
 #include "tests/app/ZQShownChangeFixture.h"
 #include "tests/support/ZQJobFixture.h"
+#include "tests/views/ZQFakeFormWindow.h"
 #include "views/ZQNodeViewTable.h"
+#include "views/ZQVw640JobDetails.h"
 #include "views/ZQVwBaseForm.h"
 #include "views/ZQVwDialer.h"
 #include "views/ZQViewWindow.h"
@@ -20,21 +22,6 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// A form's window: the form's texts, and what the user typed.
-class CFormWindow : public IZQViewWindow {
-public:
-  void EnableWindow(bool enable) override { enabled = enable; }
-  bool IsWindowEnabled() const override { return enabled; }
-  bool IsChildControl(int) const override { return true; }
-  std::string GetControlText(int controlId) const override {
-    const auto it = texts.find(controlId);
-    return it == texts.end() ? std::string() : it->second;
-  }
-  void SetControlText(int controlId, const std::string& text) override { texts[controlId] = text; }
-  std::map<int, std::string> texts;
-  bool enabled = true;
-};
 
 struct ShownRenumberedTest : ::testing::Test, CZQShownChangeFixture {
   // Sample job 4 with a dialer (job 1's settings under an account of its
@@ -57,7 +44,7 @@ struct ShownRenumberedTest : ::testing::Test, CZQShownChangeFixture {
     return rows.empty() ? std::string() : rows[0][0];
   }
   std::unique_ptr<CZQVwBase> form;
-  CFormWindow window;
+  CZQFakeFormWindow window;
 };
 
 TEST_F(ShownRenumberedTest, TheDialerFormStoresIntoItsOwnJobsRowAfterAnotherProgramsRestore) {
@@ -111,6 +98,40 @@ TEST_F(ShownRenumberedTest, TheDialerFormStoresIntoItsOwnJobsRowAfterAnotherProg
   }));
   EXPECT_EQ(others.Diff(Outside(4)), Lines{});
   EXPECT_EQ(Count("SELECT Wait2 FROM DialerConfig WHERE JobID = 4 AND VersionNo = 1"), 0);
+}
+
+// The user ticks "Class A loop" on the job details form, which showed it
+// clear; meanwhile another program ticked it. The form compares what it
+// loaded, not what the user clicked, with the job as it stands: the store
+// is refused and says why, though the box the user wanted ticked is.
+struct ShownFormValueTest : ::testing::Test, CZQShownChangeFixture {
+  ShownFormValueTest() {
+    Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = 2");
+    Open(2, 1);
+  }
+  std::unique_ptr<CZQVwBase> form;
+  CZQFakeFormWindow window;
+};
+
+TEST_F(ShownFormValueTest, ACheckBoxAnotherProgramSetAsTheUserWantsIsRefused) {
+  const IZQTreeSink::Item item = Find("Job Details: ZQ-5190-KR");
+  ASSERT_NE(item, nullptr);
+  tree.Select(item);
+  CZQNodeBase* node = tree.GetModel()->GetNode(item);
+  form = ZQFindNodeView(*node)->make(*node);
+  ASSERT_NE(dynamic_cast<CZQVw640JobDetails*>(form.get()), nullptr);
+  form->AttachWindow(&window, node);
+  form->OnInitialUpdate();
+  ASSERT_EQ(window.texts[CZQVw640JobDetails::IDC_CLASSALOOP], "0");
+  OtherProgram([](CZQDatabase& db) { db.Execute("UPDATE Options SET ClassALoop = 1 WHERE JobID = 2 AND VersionNo = 1"); });
+  const CZQVersionSnapshot before = Snapshot(2), others = Outside(2);
+  User([&] {
+    window.texts[CZQVw640JobDetails::IDC_CLASSALOOP] = "1";
+    dynamic_cast<CZQVwBaseForm&>(*form).OnControlCommand(CZQVw640JobDetails::IDC_CLASSALOOP, ZQCtlNotify::Clicked);
+  });
+  EXPECT_TRUE(Refused()) << Shown();
+  EXPECT_EQ(before.Diff(Snapshot(2)), Lines{});
+  EXPECT_EQ(others.Diff(Outside(2)), Lines{});
 }
 
 }  // namespace

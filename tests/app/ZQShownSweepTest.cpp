@@ -19,6 +19,7 @@
 #include "jobmodel/ZQNodeDispAdder.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "tests/app/ZQShownChangeFixture.h"
+#include "tests/views/ZQFakeFormWindow.h"
 #include "views/ZQAdderRows.h"
 #include "views/ZQNodeViewTable.h"
 #include "views/ZQVwBaseForm.h"
@@ -176,21 +177,6 @@ const SSweepCase kSweep[] = {
     {EKind::DialerForm, EChange::TypeChange, EAction::Store, EOutcome::Refused},
 };
 
-// A form's window: the form's texts, and what the user typed.
-class CFormWindow : public IZQViewWindow {
-public:
-  void EnableWindow(bool enable) override { enabled = enable; }
-  bool IsWindowEnabled() const override { return enabled; }
-  bool IsChildControl(int) const override { return true; }
-  std::string GetControlText(int controlId) const override {
-    const auto it = texts.find(controlId);
-    return it == texts.end() ? std::string() : it->second;
-  }
-  void SetControlText(int controlId, const std::string& text) override { texts[controlId] = text; }
-  std::map<int, std::string> texts;
-  bool enabled = true;
-};
-
 struct ShownSweepTest : ::testing::TestWithParam<SSweepCase>, CZQShownChangeFixture {
   ShownSweepTest() { Open(1, 1); }
 
@@ -210,7 +196,7 @@ struct ShownSweepTest : ::testing::TestWithParam<SSweepCase>, CZQShownChangeFixt
     return {};
   }
   std::unique_ptr<CZQVwBase> form;
-  CFormWindow window;
+  CZQFakeFormWindow window;
 };
 
 std::string CaseName(const ::testing::TestParamInfo<SSweepCase>& info) {

@@ -364,13 +364,13 @@ bool FillForm(CZQRandomUser& u, SZQStep& s, SShown& sh, bool again, bool buttons
         for (const auto& e : settings->GetListEntries(in.id)) entries.push_back(e.text);
       const int e = ZQPickEntry(s, "entry", entries);
       if (e < 0) return false;
-      settings->SelectIndex(in.id, e);
+      u.FormWindow().Choose(in.id, e);
       break;
     }
-    case SZQFormInput::Check: form->SetControlText(in.id, before == "1" ? "0" : "1"); break;
+    case SZQFormInput::Check: u.FormWindow().Type(in.id, before == "1" ? "0" : "1"); break;
     case SZQFormInput::Radio:
-      form->SetControlText(in.id, "1");
-      form->SetControlText(in.partner, "0");
+      u.FormWindow().Type(in.id, "1");
+      u.FormWindow().Type(in.partner, "0");
       break;
     case SZQFormInput::Button: break;
     default: {
@@ -385,7 +385,7 @@ bool FillForm(CZQRandomUser& u, SZQStep& s, SShown& sh, bool again, bool buttons
         text.resize(bytes);
         s.Set("text", text);
       }
-      form->SetControlText(in.id, text);
+      u.FormWindow().Type(in.id, text);
     }
   }
   return true;

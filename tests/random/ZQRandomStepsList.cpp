@@ -659,13 +659,13 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                            for (const auto& e : settings->GetListEntries(in.id)) entries.push_back(e.text);
                          const int e = ZQPickEntry(s, "entry", entries);
                          if (e < 0) return;  // an empty list: nothing to choose
-                         settings->SelectIndex(in.id, e);
+                         u.FormWindow().Choose(in.id, e);
                          break;
                        }
-                       case SZQFormInput::Check: form->SetControlText(in.id, before == "1" ? "0" : "1"); break;
+                       case SZQFormInput::Check: u.FormWindow().Type(in.id, before == "1" ? "0" : "1"); break;
                        case SZQFormInput::Radio:
-                         form->SetControlText(in.id, "1");
-                         form->SetControlText(in.partner, "0");
+                         u.FormWindow().Type(in.id, "1");
+                         u.FormWindow().Type(in.partner, "0");
                          break;
                        case SZQFormInput::Button: break;
                        default: {
@@ -681,7 +681,7 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                            text.resize(bytes);
                            s.Set("text", text);
                          }
-                         form->SetControlText(in.id, text);
+                         u.FormWindow().Type(in.id, text);
                        }
                      }
                      s.note = "was \"" + before + "\"";

@@ -534,7 +534,14 @@ void CZQRandomUser::ShowNode(CZQNodeBase& node) {
       ZQRandomDialogShown();
       if (count > 0) p.OnAdd(count);
     });
-  m_pUpper->CreateOffScreen(&node);
+  if (CZQVwBaseForm* form = UpperForm()) {
+    // A form is shown in its window, where the user types.
+    m_formWindow.Show(*form);
+    form->AttachWindow(&m_formWindow, &node);
+    form->OnInitialUpdate();
+  } else {
+    m_pUpper->CreateOffScreen(&node);
+  }
   auto* list = UpperList();
   if (row->shape == EZQViewShape::List && list) {
     if (m_pLower) m_pLower->CloseCorrDlg();

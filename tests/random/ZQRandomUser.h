@@ -28,6 +28,7 @@
 #include "tests/app/ZQAddCorrsSheetDlg.h"
 #include "tests/app/ZQJobDocTestUtil.h"
 #include "tests/database/ZQDbTestUtil.h"
+#include "tests/random/ZQRandomFormWindow.h"
 #include "tests/support/ZQScriptedPrompt.h"
 
 class CZQLink;
@@ -52,9 +53,9 @@ public:
     m_next = 0;
   }
   int QuestionsAsked() const { return static_cast<int>(m_next); }
-  // Runs once when the next question is asked, before it is answered (the
-  // user leaves the question open while another program works).
-  std::function<void()> onQuestion;
+  // `onQuestion` runs here when the next question of any kind is asked,
+  // before it is answered (the user leaves the question open while another
+  // program works).
   // Whether every question so far was accepted.
   bool AllAccepted() const { return m_allAccepted; }
   void ResetAccepted() { m_allAccepted = true; }
@@ -213,6 +214,8 @@ public:
 
   // ---- the right-hand panes ----
   CZQVwBase* Upper() const { return m_pUpper.get(); }
+  // Where the user types into and chooses in the form shown above.
+  CZQRandomFormWindow& FormWindow() { return m_formWindow; }
   CZQVwBaseList* UpperList() const;
   CZQVwBaseForm* UpperForm() const;
   CZQVwCorrs* Lower() const { return m_bLowerShown ? m_pLower.get() : nullptr; }
@@ -308,6 +311,8 @@ private:
   CZQCmdRouter m_router;
   std::unique_ptr<IZQCmdTarget> m_pTreeTarget;
   std::unique_ptr<IZQCmdTarget> m_pNodeTarget;
+  // The window of a form shown above; it outlives the form.
+  CZQRandomFormWindow m_formWindow;
   std::unique_ptr<CZQVwBase> m_pUpper;
   std::unique_ptr<CZQVwCorrs> m_pLower;
   bool m_bLowerShown = false;

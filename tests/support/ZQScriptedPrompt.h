@@ -2,7 +2,9 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/ZQAppServices.h"
@@ -19,6 +21,8 @@ public:
   // Answers are used in order; with none left the default button answers.
   void Answer(int id) { m_answers.push_back(id); }
   int MessageBox(const std::string& text, unsigned style, int stringId) override {
+    // What the window's event loop runs while the box waits for the user.
+    if (onQuestion && (style & ZQ_MB_YESNO)) std::exchange(onQuestion, nullptr)();
     m_shown.push_back({text, style, stringId});
     if (m_answers.empty()) return CZQHeadlessPrompt::DefaultAnswer(style);
     int a = m_answers.front();
@@ -26,6 +30,9 @@ public:
     return a;
   }
   const std::vector<Shown>& GetShown() const { return m_shown; }
+  // Runs once while the first Yes/No question is up (another program's
+  // change while the user reads it).
+  std::function<void()> onQuestion;
   // The texts shown, a line each.
   std::string ShownTexts() const {
     std::string texts;

@@ -18,15 +18,6 @@ namespace {
 
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
-int ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const CDaoException& e) {
-    return e.GetError();
-  }
-  return 0;
-}
-
 long long Count(CDaoDatabase& db, const std::string& sql) { return db.GetValue(sql).AsInt(); }
 
 class DaoDatabaseTest : public ::testing::Test {
@@ -44,7 +35,7 @@ TEST_F(DaoDatabaseTest, OpeningAMissingFileFailsAndCreatesNothing) {
   for (bool readOnly : {false, true}) {
     CDaoDatabase db(workspace);
     const std::string missing = dir.File("missing.mdb");
-    EXPECT_EQ(ErrorOf([&] { db.Open(missing, readOnly); }), kDaoErrFileNotFound);
+    EXPECT_EQ(DaoErrorOf([&] { db.Open(missing, readOnly); }), kDaoErrFileNotFound);
     EXPECT_FALSE(db.IsOpen());
     EXPECT_FALSE(Exists(missing));
     EXPECT_FALSE(Exists(missing + "-journal"));
@@ -55,14 +46,14 @@ TEST_F(DaoDatabaseTest, OpeningSomethingElseFails) {
   const std::string text = dir.File("notes.mdb");
   std::ofstream(text) << "this is no database, only some text that is long enough to fill a header";
   CDaoDatabase db(workspace);
-  EXPECT_EQ(ErrorOf([&] { db.Open(text); }), kDaoErrNotADatabase);
+  EXPECT_EQ(DaoErrorOf([&] { db.Open(text); }), kDaoErrNotADatabase);
   EXPECT_FALSE(db.IsOpen());
-  EXPECT_EQ(ErrorOf([&] { db.Open(dir.Path()); }), kDaoErrCannotOpen);
+  EXPECT_EQ(DaoErrorOf([&] { db.Open(dir.Path()); }), kDaoErrCannotOpen);
   // A FIFO (which would block the engine for ever) or a device, read-only or not.
   CZQHostileFiles hostile;
   for (const SZQHostileFile& f : hostile.NotRegular())
     for (bool readOnly : {false, true}) {
-      EXPECT_EQ(ErrorOf([&] { db.Open(f.path, readOnly); }), kDaoErrCannotOpen) << f.name;
+      EXPECT_EQ(DaoErrorOf([&] { db.Open(f.path, readOnly); }), kDaoErrCannotOpen) << f.name;
       EXPECT_FALSE(db.IsOpen());
     }
 }
@@ -74,9 +65,9 @@ TEST_F(DaoDatabaseTest, SettingsOfAnOpenDatabase) {
   EXPECT_EQ(Count(db, "PRAGMA foreign_keys"), 1);
   EXPECT_EQ(Count(db, "PRAGMA trusted_schema"), 0);
   // Double quotes never fall back to text: a misspelt name is an error.
-  EXPECT_EQ(ErrorOf([&] { db.GetValue("SELECT \"NoSuchColumn\" FROM Jobs"); }), kDaoErrUnknownColumn);
+  EXPECT_EQ(DaoErrorOf([&] { db.GetValue("SELECT \"NoSuchColumn\" FROM Jobs"); }), kDaoErrUnknownColumn);
   // Relations hold: a circuit of a missing version is refused.
-  EXPECT_EQ(ErrorOf([&] { db.Execute("INSERT INTO InputCircuits (JobID, VersionNo, CktNo) VALUES (9, 9, 0)"); }),
+  EXPECT_EQ(DaoErrorOf([&] { db.Execute("INSERT INTO InputCircuits (JobID, VersionNo, CktNo) VALUES (9, 9, 0)"); }),
             kDaoErrRelatedRecordRequired);
 }
 
@@ -87,15 +78,15 @@ TEST_F(DaoDatabaseTest, ReadOnlyDatabaseRefusesWrites) {
   db.Open(path, true);
   EXPECT_TRUE(db.IsReadOnly());
   EXPECT_EQ(Count(db, "SELECT count(*) FROM Jobs"), 2);
-  EXPECT_EQ(ErrorOf([&] { db.Execute("DELETE FROM Jobs"); }), kDaoErrReadOnly);
-  EXPECT_EQ(ErrorOf([&] { db.Execute("CREATE TABLE Extra (A INTEGER)"); }), kDaoErrReadOnly);
+  EXPECT_EQ(DaoErrorOf([&] { db.Execute("DELETE FROM Jobs"); }), kDaoErrReadOnly);
+  EXPECT_EQ(DaoErrorOf([&] { db.Execute("CREATE TABLE Extra (A INTEGER)"); }), kDaoErrReadOnly);
 
   CDaoRecordset rs(&db);
   rs.Open(dbOpenDynaset, "SELECT * FROM [Jobs]");
   EXPECT_FALSE(rs.CanUpdate());
-  EXPECT_EQ(ErrorOf([&] { rs.Edit(); }), kDaoErrReadOnly);
-  EXPECT_EQ(ErrorOf([&] { rs.AddNew(); }), kDaoErrReadOnly);
-  EXPECT_EQ(ErrorOf([&] { rs.Delete(); }), kDaoErrReadOnly);
+  EXPECT_EQ(DaoErrorOf([&] { rs.Edit(); }), kDaoErrReadOnly);
+  EXPECT_EQ(DaoErrorOf([&] { rs.AddNew(); }), kDaoErrReadOnly);
+  EXPECT_EQ(DaoErrorOf([&] { rs.Delete(); }), kDaoErrReadOnly);
   // Transactions still work (they only read).
   workspace.BeginTrans();
   workspace.CommitTrans();
@@ -154,8 +145,8 @@ TEST_F(DaoDatabaseTest, OuterRollbackUndoesEverything) {
 TEST_F(DaoDatabaseTest, CommitOrRollbackWithoutTransactionFails) {
   CDaoDatabase db(workspace);
   db.Open(path);
-  EXPECT_EQ(ErrorOf([&] { workspace.CommitTrans(); }), kDaoErrNoTransaction);
-  EXPECT_EQ(ErrorOf([&] { workspace.Rollback(); }), kDaoErrNoTransaction);
+  EXPECT_EQ(DaoErrorOf([&] { workspace.CommitTrans(); }), kDaoErrNoTransaction);
+  EXPECT_EQ(DaoErrorOf([&] { workspace.Rollback(); }), kDaoErrNoTransaction);
 }
 
 TEST_F(DaoDatabaseTest, SameFileTwiceCommits) {
@@ -178,14 +169,14 @@ TEST_F(DaoDatabaseTest, AttachTakesTheBoundPath) {
   db.Open(path);
   db.Attach(odd, "src");
   EXPECT_EQ(db.GetValue("SELECT Description FROM src.Jobs WHERE JobID = 7").AsText(), "attached");
-  EXPECT_EQ(ErrorOf([&] { db.Execute("DELETE FROM src.Jobs"); }), kDaoErrReadOnly);
+  EXPECT_EQ(DaoErrorOf([&] { db.Execute("DELETE FROM src.Jobs"); }), kDaoErrReadOnly);
   db.Detach("src");
 
-  EXPECT_EQ(ErrorOf([&] { db.Attach(dir.File("none.mdb"), "src"); }), kDaoErrFileNotFound);
+  EXPECT_EQ(DaoErrorOf([&] { db.Attach(dir.File("none.mdb"), "src"); }), kDaoErrFileNotFound);
   EXPECT_FALSE(Exists(dir.File("none.mdb")));
-  EXPECT_EQ(ErrorOf([&] { db.Attach(odd, "x; DROP TABLE Jobs"); }), kDaoErrInvalidArgument);
+  EXPECT_EQ(DaoErrorOf([&] { db.Attach(odd, "x; DROP TABLE Jobs"); }), kDaoErrInvalidArgument);
   workspace.BeginTrans();
-  EXPECT_EQ(ErrorOf([&] { db.Attach(odd, "src"); }), kDaoErrInvalidOperation);
+  EXPECT_EQ(DaoErrorOf([&] { db.Attach(odd, "src"); }), kDaoErrInvalidOperation);
   workspace.Rollback();
 }
 
@@ -225,7 +216,7 @@ TEST_F(DaoDatabaseTest, SchemaInformation) {
   EXPECT_EQ(info.m_nIndexCount, 2);
   EXPECT_EQ(info.m_lRecordCount, 3);
   EXPECT_EQ(db.GetTableDefInfo(0).m_strName, "Jobs");
-  EXPECT_EQ(ErrorOf([&] { db.GetTableDefInfo("Nothing"); }), kDaoErrUnknownTable);
+  EXPECT_EQ(DaoErrorOf([&] { db.GetTableDefInfo("Nothing"); }), kDaoErrUnknownTable);
 
   const auto fields = db.GetFieldInfo("InputCircuits");
   ASSERT_EQ(fields.size(), 9u);
@@ -266,7 +257,7 @@ TEST_F(DaoDatabaseTest, StoredQueriesWithNamedParameters) {
   EXPECT_EQ(db.GetQueryDefCount(), 0);
 
   CDaoQueryDef missing(&db);
-  EXPECT_EQ(ErrorOf([&] { missing.Open("DelOrphanAdvProp"); }), kDaoErrItemNotFound);
+  EXPECT_EQ(DaoErrorOf([&] { missing.Open("DelOrphanAdvProp"); }), kDaoErrItemNotFound);
 
   CDaoQueryDef create(&db);
   create.Create("IptNotCorr",
@@ -280,9 +271,9 @@ TEST_F(DaoDatabaseTest, StoredQueriesWithNamedParameters) {
   CDaoQueryDef query(&db);
   query.Open("IptNotCorr");
   EXPECT_EQ(query.GetParameterNames(), (std::vector<std::string>{"JobNum"}));
-  EXPECT_EQ(ErrorOf([&] { query.SetParamValue("Other", 1); }), kDaoErrItemNotFound);
+  EXPECT_EQ(DaoErrorOf([&] { query.SetParamValue("Other", 1); }), kDaoErrItemNotFound);
   CDaoRecordset rs(&db);
-  EXPECT_EQ(ErrorOf([&] { rs.Open(&query, dbOpenSnapshot); }), kDaoErrUnknownColumn);  // JobNum not set
+  EXPECT_EQ(DaoErrorOf([&] { rs.Open(&query, dbOpenSnapshot); }), kDaoErrUnknownColumn);  // JobNum not set
   query.SetParamValue("JobNum", 1);
   rs.Open(&query, dbOpenSnapshot);
   std::vector<int> ckts;
@@ -313,7 +304,7 @@ TEST_F(DaoDatabaseTest, CompactAndCopyWriteNewFilesOnly) {
     EXPECT_EQ(copy.GetValue("PRAGMA journal_mode").AsText(), "delete");
     copy.Close();
     const auto size = std::filesystem::file_size(target);
-    EXPECT_EQ(ErrorOf([&] { compact ? db.CompactTo(target) : db.CopyTo(target); }), kDaoErrDatabaseExists);
+    EXPECT_EQ(DaoErrorOf([&] { compact ? db.CompactTo(target) : db.CopyTo(target); }), kDaoErrDatabaseExists);
     EXPECT_EQ(std::filesystem::file_size(target), size);
   }
 }
@@ -326,8 +317,8 @@ TEST_F(DaoDatabaseTest, PathsThatLookLikeURIsAreFileNames) {
   CDaoDatabase db(workspace);
   db.Open("razodozudezi.mdb");
   std::ofstream("other.mdb") << "keep me";
-  EXPECT_EQ(ErrorOf([&] { db.CopyTo("file:other.mdb"); }), 0);
-  EXPECT_EQ(ErrorOf([&] { db.CompactTo("file:other.mdb?mode=rwc&x=1"); }), 0);
+  EXPECT_EQ(DaoErrorOf([&] { db.CopyTo("file:other.mdb"); }), 0);
+  EXPECT_EQ(DaoErrorOf([&] { db.CompactTo("file:other.mdb?mode=rwc&x=1"); }), 0);
   std::ifstream kept("other.mdb");
   std::string text;
   std::getline(kept, text);
@@ -348,8 +339,8 @@ TEST_F(DaoDatabaseTest, ClosingTheDatabaseClosesItsRecordSets) {
   EXPECT_EQ(db.GetOpenRecordsetCount(), 1);
   db.Close();
   EXPECT_FALSE(rs.IsOpen());
-  EXPECT_EQ(ErrorOf([&] { rs.MoveNext(); }), kDaoErrObjectClosed);
-  EXPECT_EQ(ErrorOf([&] { rs.Open(dbOpenDynaset, "[Jobs]"); }), kDaoErrObjectClosed);
+  EXPECT_EQ(DaoErrorOf([&] { rs.MoveNext(); }), kDaoErrObjectClosed);
+  EXPECT_EQ(DaoErrorOf([&] { rs.Open(dbOpenDynaset, "[Jobs]"); }), kDaoErrObjectClosed);
   db.Open(path);
   rs.Open(dbOpenDynaset, "[Jobs]");
   EXPECT_EQ(rs.GetRecordCount(), 2);

@@ -15,15 +15,6 @@
 
 namespace {
 
-int ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const CDaoException& e) {
-    return e.GetError();
-  }
-  return 0;
-}
-
 // Every circuit as "job|version|ckt=tag", in key order: what the rows hold,
 // whatever their row ids.
 std::vector<std::string> Circuits(CDaoDatabase& db) {
@@ -161,9 +152,9 @@ TEST_F(DaoOtherProgramTest, AKeyNoRowHoldsAnyMoreIsDeleted) {
   const std::vector<std::string> before = Circuits(other);
   rs.Edit();
   rs.m_Tag = "mine";
-  EXPECT_EQ(ErrorOf([&] { rs.Update(); }), kDaoErrRecordDeleted);
+  EXPECT_EQ(DaoErrorOf([&] { rs.Update(); }), kDaoErrRecordDeleted);
   rs.CancelUpdate();
-  EXPECT_EQ(ErrorOf([&] { rs.Delete(); }), kDaoErrRecordDeleted);
+  EXPECT_EQ(DaoErrorOf([&] { rs.Delete(); }), kDaoErrRecordDeleted);
   EXPECT_TRUE(rs.IsDeleted());
   EXPECT_EQ(Circuits(other), before);
   EXPECT_FALSE(rs.FindFirst("CktNo = 7"));
@@ -188,9 +179,9 @@ TEST_F(DaoOtherProgramTest, RowsOfATableWithoutKeyAreGoneAfterAnotherProgramsCom
   other.Execute("BEGIN; DELETE FROM Notes; INSERT INTO Notes VALUES (2, 'second'), (1, 'mine'); COMMIT;");
   notes.Edit();
   notes.SetFieldValue("Note", CDaoVariant("again"));
-  EXPECT_EQ(ErrorOf([&] { notes.Update(); }), kDaoErrRecordDeleted);
+  EXPECT_EQ(DaoErrorOf([&] { notes.Update(); }), kDaoErrRecordDeleted);
   notes.CancelUpdate();
-  EXPECT_EQ(ErrorOf([&] { notes.Delete(); }), kDaoErrRecordDeleted);
+  EXPECT_EQ(DaoErrorOf([&] { notes.Delete(); }), kDaoErrRecordDeleted);
   EXPECT_EQ(other.GetValue("SELECT group_concat(JobID || '=' || Note, ',') FROM (SELECT * FROM Notes ORDER BY JobID)")
                 .AsText(),
             "1=mine,2=second");
@@ -317,9 +308,9 @@ TEST_F(DaoOtherProgramTest, ARestoreAfterAnOwnKeyChangeFindsTheNewKeyOrNothing) 
   std::vector<std::string> before = Circuits(other);
   rs.Edit();
   rs.m_Tag = "mine";
-  EXPECT_EQ(ErrorOf([&] { rs.Update(); }), kDaoErrRecordDeleted);
+  EXPECT_EQ(DaoErrorOf([&] { rs.Update(); }), kDaoErrRecordDeleted);
   rs.CancelUpdate();
-  EXPECT_EQ(ErrorOf([&] { rs.Delete(); }), kDaoErrRecordDeleted);
+  EXPECT_EQ(DaoErrorOf([&] { rs.Delete(); }), kDaoErrRecordDeleted);
   EXPECT_EQ(Circuits(other), before);
 
   // Rows from after it: the new key is found, whatever its row id.
@@ -348,10 +339,10 @@ TEST_P(DaoFailedKeyChangeTest, AKeyChangeThatFailedIsNotFollowed) {
   // Circuit 3 becomes 20 before circuit 4 runs into circuit 5's key.
   const std::string failing = "UPDATE InputCircuits SET CktNo = CASE CktNo WHEN 3 THEN 20 ELSE 5 END "
                               "WHERE JobID = 1 AND CktNo IN (3, 4)";
-  EXPECT_NE(ErrorOf([&] { db.Execute(failing); }), 0);
-  EXPECT_NE(ErrorOf([&] { db.Execute(failing, {}); }), 0);
+  EXPECT_NE(DaoErrorOf([&] { db.Execute(failing); }), 0);
+  EXPECT_NE(DaoErrorOf([&] { db.Execute(failing, {}); }), 0);
   CDaoVariant none;
-  EXPECT_NE(ErrorOf([&] { db.Execute(failing + " AND ? IS NULL", {none}); }), 0);
+  EXPECT_NE(DaoErrorOf([&] { db.Execute(failing + " AND ? IS NULL", {none}); }), 0);
   db.Execute("UPDATE InputCircuits SET CktNo = 20 WHERE JobID = 1 AND CktNo = 4");
   if (inTransaction) workspace.CommitTrans();
   other.Execute("UPDATE Notes SET Note = 'theirs' WHERE JobID = 2");
@@ -360,7 +351,7 @@ TEST_P(DaoFailedKeyChangeTest, AKeyChangeThatFailedIsNotFollowed) {
   rs.m_Tag = "mine";
   // Refused (a failed change is not known for sure) or its own row: never
   // circuit 20, which was circuit 4.
-  if (ErrorOf([&] { rs.Update(); }) == 0) EXPECT_EQ(Circuits(other), With(before, 3, "mine"));
+  if (DaoErrorOf([&] { rs.Update(); }) == 0) EXPECT_EQ(Circuits(other), With(before, 3, "mine"));
   else EXPECT_EQ(Circuits(other), before);
 }
 
@@ -421,7 +412,7 @@ TEST_F(DaoOtherProgramTest, AChangeOutsideATransactionRunsItsGateUnderItsLock) {
   db.SetWriteGate([] { throw CDaoException(kDaoErrInvalidOperation, "gate", "refused"); });
   rs.Edit();
   rs.m_Tag = "refused";
-  EXPECT_EQ(ErrorOf([&] { rs.Update(); }), kDaoErrInvalidOperation);
+  EXPECT_EQ(DaoErrorOf([&] { rs.Update(); }), kDaoErrInvalidOperation);
   rs.CancelUpdate();
   EXPECT_EQ(other.GetValue("SELECT Tag FROM InputCircuits WHERE JobID = 1 AND CktNo = 2").AsText(), "mine");
   // Nothing is left held: another program writes at once.

@@ -11,15 +11,6 @@
 
 namespace {
 
-int ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const CDaoException& e) {
-    return e.GetError();
-  }
-  return 0;
-}
-
 std::vector<int> Walk(CTestCircuits& rs) {
   std::vector<int> ckts;
   if (rs.IsBOF() && rs.IsEOF()) return ckts;
@@ -50,7 +41,7 @@ TEST_F(DaoRecordsetTest, MovesAndEnds) {
   EXPECT_EQ(rs.m_CktNo, 9);
   rs.MoveNext();
   EXPECT_TRUE(rs.IsEOF());
-  EXPECT_EQ(ErrorOf([&] { rs.MoveNext(); }), kDaoErrNoCurrentRecord);
+  EXPECT_EQ(DaoErrorOf([&] { rs.MoveNext(); }), kDaoErrNoCurrentRecord);
   rs.MovePrev();
   EXPECT_EQ(rs.m_CktNo, 9);
   rs.Move(-3);
@@ -58,14 +49,14 @@ TEST_F(DaoRecordsetTest, MovesAndEnds) {
   rs.MoveFirst();
   rs.MovePrev();
   EXPECT_TRUE(rs.IsBOF());
-  EXPECT_EQ(ErrorOf([&] { rs.MovePrev(); }), kDaoErrNoCurrentRecord);
-  EXPECT_EQ(ErrorOf([&] { rs.GetFieldValue("Tag"); }), kDaoErrNoCurrentRecord);
+  EXPECT_EQ(DaoErrorOf([&] { rs.MovePrev(); }), kDaoErrNoCurrentRecord);
+  EXPECT_EQ(DaoErrorOf([&] { rs.GetFieldValue("Tag"); }), kDaoErrNoCurrentRecord);
 
   rs.m_strFilter = "CktNo > 100";
   rs.Requery();
   EXPECT_TRUE(rs.IsBOF());
   EXPECT_TRUE(rs.IsEOF());
-  EXPECT_EQ(ErrorOf([&] { rs.MoveFirst(); }), kDaoErrNoCurrentRecord);
+  EXPECT_EQ(DaoErrorOf([&] { rs.MoveFirst(); }), kDaoErrNoCurrentRecord);
 }
 
 TEST_F(DaoRecordsetTest, WithoutSortRowsComeInPrimaryKeyOrder) {
@@ -140,7 +131,7 @@ TEST_F(DaoRecordsetTest, BoundTextMatchesOnlyItself) {
     EXPECT_EQ(rs.m_CktNo, i);
     EXPECT_FALSE(rs.FindNext("[Tag] = ?", {CDaoVariant(tags[i])}));
   }
-  EXPECT_EQ(ErrorOf([&] { rs.FindFirst("Tag = ? AND CktNo = ?", {CDaoVariant("Tag")}); }), kDaoErrUnknownColumn);
+  EXPECT_EQ(DaoErrorOf([&] { rs.FindFirst("Tag = ? AND CktNo = ?", {CDaoVariant("Tag")}); }), kDaoErrUnknownColumn);
 }
 
 TEST_F(DaoRecordsetTest, FindsWalkTheMatchesInOrder) {
@@ -160,8 +151,8 @@ TEST_F(DaoRecordsetTest, FindsWalkTheMatchesInOrder) {
   EXPECT_EQ(rs.m_CktNo, 5);
   EXPECT_FALSE(rs.FindFirst("CktNo = 55"));
   EXPECT_EQ(rs.m_CktNo, 5);
-  EXPECT_EQ(ErrorOf([&] { rs.FindFirst("NoSuchColumn = 1"); }), kDaoErrUnknownColumn);
-  EXPECT_EQ(ErrorOf([&] { rs.FindFirst("CktNo = = 1"); }), kDaoErrSyntax);
+  EXPECT_EQ(DaoErrorOf([&] { rs.FindFirst("NoSuchColumn = 1"); }), kDaoErrUnknownColumn);
+  EXPECT_EQ(DaoErrorOf([&] { rs.FindFirst("CktNo = = 1"); }), kDaoErrSyntax);
 
   // A match deleted meanwhile is passed over.
   db.Execute("DELETE FROM InputCircuits WHERE CktNo = 4");
@@ -215,7 +206,7 @@ TEST_F(DaoRecordsetTest, DeleteThenRenumberEveryLaterRowKeepsKeysUnique) {
   ASSERT_TRUE(rs.FindFirst("CktNo = 3"));
   rs.Delete();
   EXPECT_TRUE(rs.IsDeleted());
-  EXPECT_EQ(ErrorOf([&] { rs.Edit(); }), kDaoErrRecordDeleted);
+  EXPECT_EQ(DaoErrorOf([&] { rs.Edit(); }), kDaoErrRecordDeleted);
   for (rs.MoveNext(); !rs.IsEOF(); rs.MoveNext()) {
     rs.Edit();
     rs.m_CktNo = static_cast<int16_t>(rs.m_CktNo - 1);
@@ -255,9 +246,9 @@ TEST_F(DaoRecordsetTest, ARowIdTakenOverByANewRowIsNotTheSetsRow) {
   addIntruder(2, 8);
   rs.Edit();
   rs.m_Tag = "edited";
-  EXPECT_EQ(ErrorOf([&] { rs.Update(); }), kDaoErrRecordDeleted);
+  EXPECT_EQ(DaoErrorOf([&] { rs.Update(); }), kDaoErrRecordDeleted);
   rs.CancelUpdate();
-  EXPECT_EQ(ErrorOf([&] { rs.Delete(); }), kDaoErrRecordDeleted);
+  EXPECT_EQ(DaoErrorOf([&] { rs.Delete(); }), kDaoErrRecordDeleted);
   EXPECT_EQ(db.GetValue("SELECT count(*) FROM InputCircuits WHERE JobID = 2 AND Tag = 'intruder'").AsInt(), 1);
 
   // Rows removed by a cascade count as deleted too.
@@ -316,9 +307,9 @@ TEST_F(DaoRecordsetTest, DuplicateKeyIs3022AndTheEditStays) {
   rs.m_CktNo = 40;
   rs.Update();
   EXPECT_EQ(rs.GetEditMode(), dbEditNone);
-  EXPECT_EQ(ErrorOf([&] { rs.Update(); }), kDaoErrUpdateWithoutEdit);
-  EXPECT_EQ(ErrorOf([&] { rs.CancelUpdate(); }), kDaoErrUpdateWithoutEdit);
-  EXPECT_EQ(ErrorOf([&] { rs.SetFieldValue("Tag", "x"); }), kDaoErrUpdateWithoutEdit);
+  EXPECT_EQ(DaoErrorOf([&] { rs.Update(); }), kDaoErrUpdateWithoutEdit);
+  EXPECT_EQ(DaoErrorOf([&] { rs.CancelUpdate(); }), kDaoErrUpdateWithoutEdit);
+  EXPECT_EQ(DaoErrorOf([&] { rs.SetFieldValue("Tag", "x"); }), kDaoErrUpdateWithoutEdit);
 }
 
 TEST_F(DaoRecordsetTest, AddNewKeepsTheDefaultsOfColumnsNotSet) {
@@ -369,7 +360,7 @@ TEST_F(DaoRecordsetTest, EditWritesOnlyChangedColumns) {
   EXPECT_EQ(db.GetValue("SELECT Tag || '/' || Code FROM InputCircuits WHERE CktNo = 0").AsText(), "from a/99");
   b.Edit();
   b.m_Tag = std::string(256, 'x');
-  EXPECT_EQ(ErrorOf([&] { b.Update(); }), kDaoErrFieldTooSmall);
+  EXPECT_EQ(DaoErrorOf([&] { b.Update(); }), kDaoErrFieldTooSmall);
   b.CancelUpdate();
   EXPECT_EQ(b.m_Tag, "from a");
 
@@ -382,7 +373,7 @@ TEST_F(DaoRecordsetTest, EditWritesOnlyChangedColumns) {
   EXPECT_EQ(db.GetValue("SELECT length(Tag) FROM InputCircuits WHERE CktNo = 0").AsInt(), 255);
   b.Edit();
   b.m_Tag = accented + "x";
-  EXPECT_EQ(ErrorOf([&] { b.Update(); }), kDaoErrFieldTooSmall);
+  EXPECT_EQ(DaoErrorOf([&] { b.Update(); }), kDaoErrFieldTooSmall);
   b.CancelUpdate();
 }
 
@@ -393,7 +384,7 @@ TEST_F(DaoRecordsetTest, RelationsRefuseOrphans) {
              "INSERT INTO Loops VALUES (1, 0); INSERT INTO Adders VALUES (1, 0, 0);");
   CDaoRecordset loops(&db);
   loops.Open(dbOpenDynaset, "[Loops]");
-  EXPECT_EQ(ErrorOf([&] { loops.Delete(); }), kDaoErrRelatedRecords);
+  EXPECT_EQ(DaoErrorOf([&] { loops.Delete(); }), kDaoErrRelatedRecords);
   loops.AddNew();
   loops.SetFieldValue("JobID", CDaoVariant(2));
   loops.SetFieldValue("LoopNo", CDaoVariant(0));
@@ -402,7 +393,7 @@ TEST_F(DaoRecordsetTest, RelationsRefuseOrphans) {
   adders.Open(dbOpenDynaset, "[Adders]");
   adders.AddNew();
   adders.SetFieldValue("JobID", CDaoVariant(3));
-  EXPECT_EQ(ErrorOf([&] { adders.Update(); }), kDaoErrRelatedRecordRequired);
+  EXPECT_EQ(DaoErrorOf([&] { adders.Update(); }), kDaoErrRelatedRecordRequired);
 }
 
 TEST_F(DaoRecordsetTest, CancelUpdateRestoresTheRow) {
@@ -424,7 +415,7 @@ TEST_F(DaoRecordsetTest, SnapshotIsAReadOnlyCopy) {
   CTestCircuits rs(&db);
   rs.Open(dbOpenSnapshot);
   EXPECT_FALSE(rs.CanUpdate());
-  EXPECT_EQ(ErrorOf([&] { rs.Edit(); }), kDaoErrReadOnly);
+  EXPECT_EQ(DaoErrorOf([&] { rs.Edit(); }), kDaoErrReadOnly);
   db.Execute("UPDATE InputCircuits SET Tag = 'new'");
   rs.MoveNext();
   EXPECT_EQ(rs.m_Tag, "Ckt 1");
@@ -446,7 +437,7 @@ TEST_F(DaoRecordsetTest, WholeReadSourcesAreReadOnly) {
   EXPECT_EQ(rs.GetFieldValue("LoopNo").AsInt(), 2);
   rs.MoveNext();
   EXPECT_EQ(rs.GetFieldValue("LoopNo").AsInt(), 1);
-  EXPECT_EQ(ErrorOf([&] { rs.AddNew(); }), kDaoErrReadOnly);
+  EXPECT_EQ(DaoErrorOf([&] { rs.AddNew(); }), kDaoErrReadOnly);
 }
 
 // A set opened again on the same text after its table changed sees the
@@ -521,14 +512,14 @@ TEST_F(DaoRecordsetTest, ActionQueriesAreNoSourceOfRows) {
   for (const char* sql : {"DELETE FROM InputCircuits", "UPDATE InputCircuits SET Tag = 'x'",
                           "WITH c AS (SELECT 1) DELETE FROM InputCircuits"}) {
     CDaoRecordset rs(&db);
-    EXPECT_EQ(ErrorOf([&] { rs.Open(dbOpenDynaset, sql); }), kDaoErrInvalidOperation) << sql;
+    EXPECT_EQ(DaoErrorOf([&] { rs.Open(dbOpenDynaset, sql); }), kDaoErrInvalidOperation) << sql;
     EXPECT_FALSE(rs.IsOpen()) << sql;
   }
   CDaoQueryDef stored(&db);
   stored.Open("DelLoop");
   stored.SetParamValue("Loop", CDaoVariant(1));
   CDaoRecordset rs(&db);
-  EXPECT_EQ(ErrorOf([&] { rs.Open(&stored); }), kDaoErrInvalidOperation);
+  EXPECT_EQ(DaoErrorOf([&] { rs.Open(&stored); }), kDaoErrInvalidOperation);
   EXPECT_EQ(db.GetValue("SELECT count(*) FROM InputCircuits WHERE Tag LIKE 'Ckt %'").AsInt(), 10);
   EXPECT_EQ(stored.Execute(), 3);  // run as what it is, it does its work
 }
@@ -541,7 +532,7 @@ TEST_F(DaoRecordsetTest, UnboundFieldsByNameAndIndex) {
   EXPECT_EQ(rs.GetFieldType(2), dbByte);
   EXPECT_EQ(rs.GetFieldValue("[Description]").AsText(), "First job");
   EXPECT_EQ(rs.GetFieldValue(0).GetType(), CDaoVariant::Short);
-  EXPECT_EQ(ErrorOf([&] { rs.GetFieldValue("Nope"); }), kDaoErrItemNotFound);
+  EXPECT_EQ(DaoErrorOf([&] { rs.GetFieldValue("Nope"); }), kDaoErrItemNotFound);
   rs.Edit();
   rs.SetFieldValue("Brand", CDaoVariant(4));
   EXPECT_EQ(rs.GetFieldValue("Brand").AsInt(), 4);
@@ -597,7 +588,7 @@ TEST_F(DaoRecordsetTest, PositionsInAnOrderByNameTheSelectedColumns) {
   // A position beyond the list is refused, never read in row-id order.
   CDaoRecordset rs(&db);
   rs.m_strSort = "3";
-  EXPECT_EQ(ErrorOf([&] { rs.Open(dbOpenDynaset, "SELECT JobID, VersionNo FROM JobVersions"); }), kDaoErrSyntax);
+  EXPECT_EQ(DaoErrorOf([&] { rs.Open(dbOpenDynaset, "SELECT JobID, VersionNo FROM JobVersions"); }), kDaoErrSyntax);
 }
 
 // A compound statement's column takes its declared type from its first
@@ -643,9 +634,9 @@ TEST_F(DaoRecordsetTest, JoinEditsWriteEachBaseTable) {
 TEST_F(DaoRecordsetTest, TableTypeSeeksOnANamedIndex) {
   CTestVersions rs(&db);
   CDaoTableDef def{"JobVersions"};
-  EXPECT_EQ(ErrorOf([&] { rs.Open(dbOpenTable, "SELECT * FROM JobVersions"); }), kDaoErrNotSupported);
+  EXPECT_EQ(DaoErrorOf([&] { rs.Open(dbOpenTable, "SELECT * FROM JobVersions"); }), kDaoErrNotSupported);
   rs.Open(&def);
-  EXPECT_EQ(ErrorOf([&] { rs.Seek("=", {CDaoVariant(1)}); }), kDaoErrNoCurrentIndex);
+  EXPECT_EQ(DaoErrorOf([&] { rs.Seek("=", {CDaoVariant(1)}); }), kDaoErrNoCurrentIndex);
   rs.SetCurrentIndex("VersionGUID");
   EXPECT_TRUE(rs.IsFieldNull(&rs.m_VersionGUID));  // nulls first in index order
   EXPECT_TRUE(rs.Seek("=", {CDaoVariant("{guid {11111111-2222-3333-4444-555555555555}}")}));
@@ -653,7 +644,7 @@ TEST_F(DaoRecordsetTest, TableTypeSeeksOnANamedIndex) {
   EXPECT_EQ(rs.m_VersionGUID.Format(), "{guid {11111111-2222-3333-4444-555555555555}}");
   EXPECT_FALSE(rs.Seek("=", {CDaoVariant("{guid {99999999-2222-3333-4444-555555555555}}")}));
   EXPECT_EQ(rs.m_JobID, 2);
-  EXPECT_EQ(ErrorOf([&] { rs.SetCurrentIndex("Nothing"); }), kDaoErrItemNotFound);
+  EXPECT_EQ(DaoErrorOf([&] { rs.SetCurrentIndex("Nothing"); }), kDaoErrItemNotFound);
   rs.SetCurrentIndex("PrimaryKey");
   EXPECT_TRUE(rs.Seek(">=", {CDaoVariant(1), CDaoVariant(2)}));
   EXPECT_EQ(rs.m_VersionNo, 2);
@@ -662,7 +653,7 @@ TEST_F(DaoRecordsetTest, TableTypeSeeksOnANamedIndex) {
   EXPECT_EQ(rs.m_VersionNo, 2);
   CTestCircuits dynaset(&db);
   dynaset.Open();
-  EXPECT_EQ(ErrorOf([&] { dynaset.Seek("=", {CDaoVariant(1)}); }), kDaoErrNotSupported);
+  EXPECT_EQ(DaoErrorOf([&] { dynaset.Seek("=", {CDaoVariant(1)}); }), kDaoErrNotSupported);
 }
 
 TEST_F(DaoRecordsetTest, DatesAndGuidsThroughTheirBindings) {

@@ -4,8 +4,11 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
+
+#include "platform/dao/DaoException.h"
 
 #include "tests/support/ZQTestEnv.h"
 
@@ -77,4 +80,14 @@ inline std::string DaoCircuitRows(int n, int jobID = 1, int versionNo = 1) {
            std::to_string(i % 3) + ", " + (i % 2 ? "258" : "257") + ", 'Ckt " + std::to_string(i) + "');\n";
   }
   return sql;
+}
+
+// The DAO error number an action ends in (0: none).
+inline int DaoErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const CDaoException& e) {
+    return e.GetError();
+  }
+  return 0;
 }
