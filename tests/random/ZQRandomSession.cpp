@@ -141,6 +141,7 @@ std::vector<SZQFinding> CZQRandomSession::Step(SZQStep step) {
 
   SZQStepOutcome out;
   u.SetStep(&step);
+  u.DropReplacedViews();
   {
     CZQExpectAsserts traps;
     try {

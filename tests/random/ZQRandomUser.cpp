@@ -274,6 +274,7 @@ CZQRandomUser::~CZQRandomUser() {
   tree.m_updateViews = nullptr;
   tree.SetShownList(nullptr);
   if (m_pLower) m_pLower->CloseCorrDlg();
+  DropReplacedViews();
   m_pUpper.reset();
   m_pLower.reset();
   m_pNodeTarget.reset();
@@ -493,11 +494,12 @@ CZQVwBaseForm* CZQRandomUser::UpperForm() const { return dynamic_cast<CZQVwBaseF
 void CZQRandomUser::ShowNode(CZQNodeBase& node) {
   tree.SetShownList(nullptr);
   const SZQNodeViewRow* row = ZQFindNodeView(node);
-  // The views of the node before go first, as the panes replace them.
-  m_pUpper.reset();
+  // The views of the node before go, as the panes replace them (once the
+  // step has ended: a command of theirs may be what shows the node).
+  if (m_pUpper) m_replacedViews.push_back(std::move(m_pUpper));
+  if (m_pNodeTarget) m_replacedTargets.push_back(std::move(m_pNodeTarget));
   if (!row) {
     m_bLowerShown = false;
-    m_pNodeTarget.reset();
     return;
   }
   std::unique_ptr<CZQVwBase> model = row->make(node);
@@ -544,7 +546,10 @@ void CZQRandomUser::ShowNode(CZQNodeBase& node) {
   }
   auto* list = UpperList();
   if (row->shape == EZQViewShape::List && list) {
-    if (m_pLower) m_pLower->CloseCorrDlg();
+    if (m_pLower) {
+      m_pLower->CloseCorrDlg();
+      m_replacedViews.push_back(std::move(m_pLower));
+    }
     m_pLower = std::make_unique<CZQVwCorrs>();
     m_pLower->CreateOffScreen(&node);
     m_bLowerShown = true;
@@ -561,8 +566,8 @@ void CZQRandomUser::ShowNode(CZQNodeBase& node) {
 
 void CZQRandomUser::ShowEmpty() {
   tree.SetShownList(nullptr);
-  m_pUpper.reset();
-  m_pNodeTarget.reset();
+  if (m_pUpper) m_replacedViews.push_back(std::move(m_pUpper));
+  if (m_pNodeTarget) m_replacedTargets.push_back(std::move(m_pNodeTarget));
   m_bLowerShown = false;
 }
 

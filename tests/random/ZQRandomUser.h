@@ -216,6 +216,11 @@ public:
   CZQVwBase* Upper() const { return m_pUpper.get(); }
   // Where the user types into and chooses in the form shown above.
   CZQRandomFormWindow& FormWindow() { return m_formWindow; }
+  // Lets the views the panes replaced during the last step go.
+  void DropReplacedViews() {
+    m_replacedViews.clear();
+    m_replacedTargets.clear();
+  }
   CZQVwBaseList* UpperList() const;
   CZQVwBaseForm* UpperForm() const;
   CZQVwCorrs* Lower() const { return m_bLowerShown ? m_pLower.get() : nullptr; }
@@ -315,6 +320,12 @@ private:
   CZQRandomFormWindow m_formWindow;
   std::unique_ptr<CZQVwBase> m_pUpper;
   std::unique_ptr<CZQVwCorrs> m_pLower;
+  // What the panes replaced while a command of theirs may still be running
+  // (a view's Delete fills every view again): kept until the user's next
+  // step, as the main window destroys a replaced view once the running
+  // handlers have returned.
+  std::vector<std::unique_ptr<CZQVwBase>> m_replacedViews;
+  std::vector<std::unique_ptr<IZQCmdTarget>> m_replacedTargets;
   bool m_bLowerShown = false;
   size_t m_commandFrom = 0;
   std::unique_ptr<SZQRandomPanel> m_pPanel;
