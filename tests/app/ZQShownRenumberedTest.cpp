@@ -23,7 +23,24 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-struct ShownRenumberedTest : ::testing::Test, CZQShownChangeFixture {
+// The form of the tree item with the text, shown in its window as the main
+// window shows it (null when the item is not there).
+struct CShownFormFixture : CZQShownChangeFixture {
+  CZQVwBaseForm* ShowForm(const std::string& text) {
+    const IZQTreeSink::Item item = Find(text);
+    if (!item) return nullptr;
+    tree.Select(item);
+    CZQNodeBase* node = tree.GetModel()->GetNode(item);
+    form = ZQFindNodeView(*node)->make(*node);
+    form->AttachWindow(&window, node);
+    form->OnInitialUpdate();
+    return dynamic_cast<CZQVwBaseForm*>(form.get());
+  }
+  std::unique_ptr<CZQVwBase> form;
+  CZQFakeFormWindow window;
+};
+
+struct ShownRenumberedTest : ::testing::Test, CShownFormFixture {
   // Sample job 4 with a dialer (job 1's settings under an account of its
   // own), added last as Add Dialer adds it: its row has the highest row id.
   ShownRenumberedTest() {
@@ -43,18 +60,10 @@ struct ShownRenumberedTest : ::testing::Test, CZQShownChangeFixture {
     const auto rows = db.Rows("SELECT JobID FROM DialerConfig WHERE rowid = " + rowid);
     return rows.empty() ? std::string() : rows[0][0];
   }
-  std::unique_ptr<CZQVwBase> form;
-  CZQFakeFormWindow window;
 };
 
 TEST_F(ShownRenumberedTest, TheDialerFormStoresIntoItsOwnJobsRowAfterAnotherProgramsRestore) {
-  const IZQTreeSink::Item item = Find("Dialer");
-  ASSERT_NE(item, nullptr);
-  tree.Select(item);
-  CZQNodeBase* node = tree.GetModel()->GetNode(item);
-  form = ZQFindNodeView(*node)->make(*node);
-  form->AttachWindow(&window, node);
-  form->OnInitialUpdate();
+  ASSERT_NE(ShowForm("Dialer"), nullptr);
   const std::string account = window.texts[CZQVwDialer::IDC_ACCOUNT1];
 
   ASSERT_EQ(account, "5190");
@@ -104,24 +113,15 @@ TEST_F(ShownRenumberedTest, TheDialerFormStoresIntoItsOwnJobsRowAfterAnotherProg
 // clear; meanwhile another program ticked it. The form compares what it
 // loaded, not what the user clicked, with the job as it stands: the store
 // is refused and says why, though the box the user wanted ticked is.
-struct ShownFormValueTest : ::testing::Test, CZQShownChangeFixture {
+struct ShownFormValueTest : ::testing::Test, CShownFormFixture {
   ShownFormValueTest() {
     Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = 2");
     Open(2, 1);
   }
-  std::unique_ptr<CZQVwBase> form;
-  CZQFakeFormWindow window;
 };
 
 TEST_F(ShownFormValueTest, ACheckBoxAnotherProgramSetAsTheUserWantsIsRefused) {
-  const IZQTreeSink::Item item = Find("Job Details: ZQ-5190-KR");
-  ASSERT_NE(item, nullptr);
-  tree.Select(item);
-  CZQNodeBase* node = tree.GetModel()->GetNode(item);
-  form = ZQFindNodeView(*node)->make(*node);
-  ASSERT_NE(dynamic_cast<CZQVw640JobDetails*>(form.get()), nullptr);
-  form->AttachWindow(&window, node);
-  form->OnInitialUpdate();
+  ASSERT_NE(dynamic_cast<CZQVw640JobDetails*>(ShowForm("Job Details: ZQ-5190-KR")), nullptr);
   ASSERT_EQ(window.texts[CZQVw640JobDetails::IDC_CLASSALOOP], "0");
   OtherProgram([](CZQDatabase& db) { db.Execute("UPDATE Options SET ClassALoop = 1 WHERE JobID = 2 AND VersionNo = 1"); });
   const CZQVersionSnapshot before = Snapshot(2), others = Outside(2);

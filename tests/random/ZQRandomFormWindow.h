@@ -9,10 +9,10 @@
 #include <map>
 #include <string>
 
+#include "tests/views/ZQFakeFormWindow.h"
 #include "views/ZQVwSettingsForm.h"
-#include "views/ZQViewWindow.h"
 
-class CZQRandomFormWindow : public IZQViewWindow, public IZQFormControls {
+class CZQRandomFormWindow : public CZQFakeFormWindow, public IZQFormControls {
 public:
   // Shows `form` (its list choices are mirrored for a settings form).
   void Show(CZQVwBaseForm& form) {
@@ -31,16 +31,6 @@ public:
                                                                               : std::string();
   }
 
-  // ---- IZQViewWindow ----
-  void EnableWindow(bool enable) override { m_bEnabled = enable; }
-  bool IsWindowEnabled() const override { return m_bEnabled; }
-  bool IsChildControl(int) const override { return true; }
-  std::string GetControlText(int controlId) const override {
-    const auto it = texts.find(controlId);
-    return it == texts.end() ? std::string() : it->second;
-  }
-  void SetControlText(int controlId, const std::string& text) override { texts[controlId] = text; }
-
   // ---- IZQFormControls ----
   void OnListChanged(int controlId) override {
     m_choices[controlId] = m_pSettings ? m_pSettings->GetModelSelection(controlId) : -1;
@@ -51,10 +41,7 @@ public:
     return it == m_choices.end() ? -1 : it->second;
   }
 
-  std::map<int, std::string> texts;
-
 private:
   CZQVwSettingsForm* m_pSettings = nullptr;
   std::map<int, int> m_choices;
-  bool m_bEnabled = true;
 };
