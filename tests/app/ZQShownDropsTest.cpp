@@ -83,9 +83,11 @@ public:
   }
   // Presses on the row of the device in the loop list and moves: the data
   // the drag carries, as the list's window takes them (empty: refused).
-  CZQMemDataObject Drag(const std::string& tag) {
-    tree.Select(Find("Loop 1"));
-    SelectRow(tag, ZQLoopCol::Tag1);
+  CZQMemDataObject Drag(const std::string& tag) { return DragRow(Find("Loop 1"), tag, ZQLoopCol::Tag1); }
+  // The same on the row showing `text` in `column` of the list of `item`.
+  CZQMemDataObject DragRow(Item item, const std::string& text, int column) {
+    tree.Select(item);
+    SelectRow(text, column);
     CZQMemDataObject data;
     bool taken = false;
     EXPECT_TRUE(User([&] { taken = List().PutSelection(data); })) << Shown();
@@ -271,15 +273,7 @@ TEST_F(ShownDropsTest, DisplayItemsAnotherProgramChangedAfterTheDragAreNotDroppe
   // The tree is built anew when the views are filled again.
   const auto adder = [&] { return Find("96 LED Frame", Find("DLM-6400")); };
   ASSERT_NE(adder(), nullptr);
-  const auto drag = [&](const std::string& tag) {
-    tree.Select(adder());
-    SelectRow(tag, ZQAdderCol::Tag);
-    CZQMemDataObject data;
-    bool taken = false;
-    EXPECT_TRUE(User([&] { taken = List().PutSelection(data); })) << Shown();
-    EXPECT_TRUE(taken);
-    return data;
-  };
+  const auto drag = [&](const std::string& tag) { return DragRow(adder(), tag, ZQAdderCol::Tag); };
   const auto drop = [&](const CZQMemDataObject& data) {
     auto* view = dynamic_cast<CZQVwDisplayAdder*>(&List());
     EXPECT_NE(view, nullptr);

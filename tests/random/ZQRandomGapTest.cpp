@@ -56,6 +56,13 @@ protected:
     ZQRunStepNow(u, open);
     ASSERT_EQ(u.doc.GetOpenJobID(), 2);
   }
+  // The path of the (last) output zone item of the tree (empty: none).
+  std::string OutputZonePath() {
+    std::string path;
+    for (Item i : u.Items())
+      if (dynamic_cast<CZQNodeOptZn*>(u.NodeOf(i))) path = u.PathOf(i);
+    return path;
+  }
   // The output zones of a version, by number: their process types and tags.
   std::vector<std::vector<std::string>> Zones(int job, int version) {
     CZQSqliteDb db(Path(), true);
@@ -150,9 +157,7 @@ TEST_F(RandomGap, PanesThatShowWhatAnotherProgramDeletedAreToldUntilFilledAgain)
 // and the number of zones chosen are added after the zones there.
 TEST_F(RandomGap, TheOutputZoneListsAddAddsTheZonesChosenInItsDialog) {
   ASSERT_NO_FATAL_FAILURE(OpenJob2());
-  std::string path;
-  for (Item i : u.Items())
-    if (dynamic_cast<CZQNodeOptZn*>(u.NodeOf(i))) path = u.PathOf(i);
+  const std::string path = OutputZonePath();
   ASSERT_FALSE(path.empty());
   const std::vector<std::vector<std::string>> before = Zones(2, 1);
   ASSERT_EQ(before.size(), 1u);
@@ -215,9 +220,7 @@ TEST_F(RandomGap, AListOfOneRowDrawnForTheGapGetsAnotherProgramsRowFirst) {
 // declines the Delete.)
 TEST_F(RandomGap, ARenumberingDeleteInTheGapLeavesARowBeforeAndAfterTheUsersRow) {
   ASSERT_NO_FATAL_FAILURE(OpenJob2());
-  std::string path;
-  for (Item i : u.Items())
-    if (dynamic_cast<CZQNodeOptZn*>(u.NodeOf(i))) path = u.PathOf(i);
+  const std::string path = OutputZonePath();
   ASSERT_FALSE(path.empty());
   for (const char* change : {"renumber", "delete"}) {
     SZQStep s;

@@ -40,6 +40,21 @@ std::vector<std::string> With(std::vector<std::string> rows, int ckt, const char
   return rows;
 }
 
+// Every circuit the set walks over, as "ckt=tag".
+std::vector<std::string> Walk(CTestCircuits& rs) {
+  std::vector<std::string> walked;
+  for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) walked.push_back(std::to_string(rs.m_CktNo) + "=" + rs.m_Tag);
+  return walked;
+}
+
+// An edit of the tag of the row the set stands on.
+template <class Set>
+void Retag(Set& set, const char* tag) {
+  set.Edit();
+  set.m_Tag = tag;
+  set.Update();
+}
+
 class DaoOtherProgramTest : public ::testing::Test {
 public:
   void SetUp() override {
@@ -54,6 +69,18 @@ public:
     return other.GetValue("SELECT rowid FROM InputCircuits WHERE JobID = ? AND VersionNo = 1 AND CktNo = ?",
                           {CDaoVariant(job), CDaoVariant(ckt)})
         .AsInt();
+  }
+  // The set of job 1's circuits standing on circuit 3, and the join of the
+  // circuits with their types standing on circuit 4.
+  void OpenOnThreeAndFour(CTestCircuits& rs, CTestCircuitTypes& types) {
+    rs.m_strFilter = "JobID = 1";
+    rs.m_strSort = "CktNo";
+    rs.Open();
+    ASSERT_TRUE(rs.FindFirst("CktNo = 3"));
+    types.m_strFilter = "[InputCircuits].[DevType] = [SYSDevTypes].[DevType] AND JobID = 1";
+    types.m_strSort = "[InputCircuits].[CktNo]";
+    types.Open();
+    ASSERT_TRUE(types.FindFirst("[InputCircuits].[CktNo] = 4"));
   }
   CZQTempDir dir;
   std::string path;
@@ -71,37 +98,24 @@ struct SRenumbering {
 class DaoRenumberedTest : public DaoOtherProgramTest, public ::testing::WithParamInterface<SRenumbering> {};
 
 TEST_P(DaoRenumberedTest, ChangesReachTheRowOfTheKeyShownAndNoOther) {
-  CTestCircuits rs(&db), joined(&db);
-  rs.m_strFilter = "JobID = 1";
-  rs.m_strSort = "CktNo";
-  rs.Open();
-  ASSERT_TRUE(rs.FindFirst("CktNo = 3"));
+  CTestCircuits rs(&db);
   CTestCircuitTypes types(&db);
-  types.m_strFilter = "[InputCircuits].[DevType] = [SYSDevTypes].[DevType] AND JobID = 1";
-  types.m_strSort = "[InputCircuits].[CktNo]";
-  types.Open();
-  ASSERT_TRUE(types.FindFirst("[InputCircuits].[CktNo] = 4"));
+  ASSERT_NO_FATAL_FAILURE(OpenOnThreeAndFour(rs, types));
 
   GetParam().change(*this);
   const std::vector<std::string> before = Circuits(other);
 
   // The row the set stands on, changed after the other program's commit.
-  rs.Edit();
-  rs.m_Tag = "mine";
-  rs.Update();
+  Retag(rs, "mine");
   EXPECT_EQ(Circuits(other), With(before, 3, "mine"));
   EXPECT_EQ(rs.m_CktNo, 3);
 
   // A join follows the row of each of its tables.
-  types.Edit();
-  types.m_Tag = "joined";
-  types.Update();
+  Retag(types, "joined");
   EXPECT_EQ(Circuits(other), With(With(before, 3, "mine"), 4, "joined"));
 
   // Walking and finding land on the set's own rows.
-  std::vector<std::string> walked;
-  for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) walked.push_back(std::to_string(rs.m_CktNo) + "=" + rs.m_Tag);
-  EXPECT_EQ(walked, (std::vector<std::string>{"0=Ckt 0", "1=Ckt 1", "2=Ckt 2", "3=mine", "4=joined", "5=Ckt 5",
+  EXPECT_EQ(Walk(rs), (std::vector<std::string>{"0=Ckt 0", "1=Ckt 1", "2=Ckt 2", "3=mine", "4=joined", "5=Ckt 5",
                                               "6=Ckt 6", "7=Ckt 7", "8=Ckt 8", "9=Ckt 9"}));
   ASSERT_TRUE(rs.FindFirst("CktNo = 5"));
   EXPECT_EQ(rs.m_CktNo, 5);
@@ -160,9 +174,7 @@ TEST_F(DaoOtherProgramTest, AKeyNoRowHoldsAnyMoreIsDeleted) {
   EXPECT_FALSE(rs.FindFirst("CktNo = 7"));
   // The set goes on with its other rows.
   ASSERT_TRUE(rs.FindFirst("CktNo = 8"));
-  rs.Edit();
-  rs.m_Tag = "mine";
-  rs.Update();
+  Retag(rs, "mine");
   EXPECT_EQ(Circuits(other), With(before, 8, "mine"));
 }
 
@@ -208,30 +220,19 @@ class DaoOwnKeyChangeTest : public DaoOtherProgramTest, public ::testing::WithPa
 // key, never the row that took the old one.
 TEST_P(DaoOwnKeyChangeTest, ASetFollowsTheKeyChangesOfItsOwnConnection) {
   CTestCircuits rs(&db);
-  rs.m_strFilter = "JobID = 1";
-  rs.m_strSort = "CktNo";
-  rs.Open();
-  ASSERT_TRUE(rs.FindFirst("CktNo = 3"));
   CTestCircuitTypes types(&db);
-  types.m_strFilter = "[InputCircuits].[DevType] = [SYSDevTypes].[DevType] AND JobID = 1";
-  types.m_strSort = "[InputCircuits].[CktNo]";
-  types.Open();
-  ASSERT_TRUE(types.FindFirst("[InputCircuits].[CktNo] = 4"));
+  ASSERT_NO_FATAL_FAILURE(OpenOnThreeAndFour(rs, types));
 
   GetParam().change(db, 3, 30);
   GetParam().change(db, 4, 3);
   other.Execute("UPDATE Notes SET Note = 'theirs' WHERE JobID = 2");
   const std::vector<std::string> before = Circuits(other);
 
-  rs.Edit();
-  rs.m_Tag = "mine";
-  rs.Update();
+  Retag(rs, "mine");
   EXPECT_EQ(Circuits(other), With(before, 30, "mine"));
   EXPECT_EQ(rs.m_CktNo, 30);
 
-  types.Edit();
-  types.m_Tag = "joined";
-  types.Update();
+  Retag(types, "joined");
   EXPECT_EQ(Circuits(other), With(With(before, 30, "mine"), 3, "joined"));
   EXPECT_EQ(types.m_CktNo, 3);
 
@@ -240,9 +241,7 @@ TEST_P(DaoOwnKeyChangeTest, ASetFollowsTheKeyChangesOfItsOwnConnection) {
   GetParam().change(db, 30, 31);
   GetParam().change(db, 31, 30);
   other.Execute("UPDATE Notes SET Note = 'again' WHERE JobID = 2");
-  std::vector<std::string> walked;
-  for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) walked.push_back(std::to_string(rs.m_CktNo) + "=" + rs.m_Tag);
-  EXPECT_EQ(walked, (std::vector<std::string>{"0=Ckt 0", "1=Ckt 1", "2=Ckt 2", "30=mine", "3=joined", "5=Ckt 5",
+  EXPECT_EQ(Walk(rs), (std::vector<std::string>{"0=Ckt 0", "1=Ckt 1", "2=Ckt 2", "30=mine", "3=joined", "5=Ckt 5",
                                               "6=Ckt 6", "7=Ckt 7", "8=Ckt 8", "9=Ckt 9"}));
   ASSERT_TRUE(rs.FindFirst("CktNo = 30"));
   rs.Delete();
@@ -403,9 +402,7 @@ TEST_F(DaoOtherProgramTest, AChangeOutsideATransactionRunsItsGateUnderItsLock) {
     workspace.CommitTrans();
     ran = true;
   });
-  rs.Edit();
-  rs.m_Tag = "mine";
-  rs.Update();
+  Retag(rs, "mine");
   EXPECT_TRUE(ran);
   EXPECT_EQ(other.GetValue("SELECT Tag FROM InputCircuits WHERE JobID = 1 AND CktNo = 2").AsText(), "mine");
 
