@@ -14,3 +14,11 @@ uint64_t ZQChangedElsewhereShown();
 // program did beside it.
 uint64_t ZQWentOnAfterOthers();
 void ZQNoteWentOnAfterOthers();
+
+// How often the program has waited on the user inside a command: a message
+// box or question, or a dialog's own event loop. While it waits, another
+// program may delete the open version; after a command that waited, the
+// command loop looks whether the version shown still exists, also when the
+// user cancelled and nothing was written.
+uint64_t ZQUserWaits();
+void ZQNoteUserWaited();

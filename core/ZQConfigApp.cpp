@@ -143,8 +143,16 @@ std::atomic<uint64_t> g_wentOnAfterOthers{0};
 uint64_t ZQWentOnAfterOthers() { return g_wentOnAfterOthers.load(); }
 void ZQNoteWentOnAfterOthers() { ++g_wentOnAfterOthers; }
 
+namespace {
+std::atomic<uint64_t> g_userWaits{0};
+}  // namespace
+
+uint64_t ZQUserWaits() { return g_userWaits.load(); }
+void ZQNoteUserWaited() { ++g_userWaits; }
+
 int CZQConfigApp::MessageBox(const std::string& text, unsigned style, int stringId) {
   if (stringId == static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_CHANGED_ELSEWHERE)) ++g_changedElsewhereShown;
+  ZQNoteUserWaited();
   return GetPrompt()->MessageBox(text, style, stringId);
 }
 

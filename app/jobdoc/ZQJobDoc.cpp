@@ -39,12 +39,14 @@ CZQJobDoc::CZQJobDoc(IZQJobDocShell* shell, CZQDatabase* db)
   });
   // A command refused because another program changed what a view showed:
   // every view of the job is filled again.
-  m_previousSink = ZQSetChangedElsewhereSink([this] { return ShowJobAsItStands(); });
+  // After a command that waited on the user, only a version gone is shown.
+  m_previousSink = ZQSetChangedElsewhereSink([this](ZQShowWhen when) { return ShowJobAsItStands(when); });
 }
 
-bool CZQJobDoc::ShowJobAsItStands() {
+bool CZQJobDoc::ShowJobAsItStands(ZQShowWhen when) {
   const int16_t job = GetOpenJobID(), version = GetOpenVersionNo();
   const bool gone = IsJobOpen() && IsVersionGone(job, version);
+  if (!gone && when == ZQShowWhen::VersionGone) return false;
   m_pShell->RunAfterEvent([this, gone, job, version] {
     if (gone && job == GetOpenJobID() && version == GetOpenVersionNo()) {
       // The open version itself went: said, and the window moves to one that exists.

@@ -184,8 +184,8 @@ private:
   bool IsVersionGone(int16_t jobID, int16_t versionNo);
   // After a command another program's change refused: fills every view again
   // (after the event); true when the open version itself had gone, which it
-  // says then.
-  bool ShowJobAsItStands();
+  // says then. VersionGone: does nothing unless the open version went.
+  bool ShowJobAsItStands(ZQShowWhen when = ZQShowWhen::Always);
   void ChangeNewJobModel(int16_t jobID, uint8_t targetModel);
   // Marks the open version as built around `build`; a failed build of a
   // version that was not marked before takes the mark back.

@@ -32,6 +32,7 @@
 #include "app/wx/ZQPrintSetup.h"
 #include "app/wx/ZQVwJobName.h"
 #include "app/wx/ZQVwJobTree.h"
+#include "core/ZQChangedElsewhere.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQProfileValues.h"
@@ -396,6 +397,11 @@ void CZQGuiApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor,
     throw;
   }
   --m_nCommandDepth;
+}
+
+void CZQGuiApp::OnEventLoopEnter(wxEventLoopBase* loop) {
+  wxApp::OnEventLoopEnter(loop);
+  if (loop && loop != GetMainLoop()) ZQNoteUserWaited();
 }
 
 void CZQGuiApp::UpdateOrDisable(wxEvtHandler* handler, wxEventFunctor& functor, wxUpdateUIEvent& event) const {

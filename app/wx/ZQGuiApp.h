@@ -42,6 +42,9 @@ public:
   // loop, errors go on to the handler that opened it. The state of an item
   // (an update-UI event) never shows an error: it is disabled.
   void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const override;
+  // A modal dialog's own loop is a wait on the user: another program may
+  // delete the open version while it runs (core/ZQChangedElsewhere.h).
+  void OnEventLoopEnter(wxEventLoopBase* loop) override;
 
   CZQCmdRouter& Router() { return m_router; }
   // The program's switches: the main window's start-up takes the brand

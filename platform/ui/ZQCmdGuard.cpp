@@ -45,6 +45,25 @@ uint64_t& WentOnShownAt() {
   return at;
 }
 
+// How deep ZQRunCommand calls stand in one another: the outermost looks
+// after the waits of the whole command.
+int& CommandDepth() {
+  static int depth = 0;
+  return depth;
+}
+
+class CCommandLevel {
+public:
+  CCommandLevel() : m_outermost(CommandDepth()++ == 0) {}
+  ~CCommandLevel() { --CommandDepth(); }
+  CCommandLevel(const CCommandLevel&) = delete;
+  CCommandLevel& operator=(const CCommandLevel&) = delete;
+  bool Outermost() const { return m_outermost; }
+
+private:
+  bool m_outermost;
+};
+
 // Undoes the levels above `depth` that the command left open.
 void RollBackTo(CDaoWorkspace& workspace, int depth) {
   while (workspace.GetTransactionDepth() > depth) {
@@ -64,6 +83,14 @@ bool ZQRunCommand(const std::function<void()>& command) {
   const int depth = workspace.GetTransactionDepth();
   const uint64_t toldBefore = ZQChangedElsewhereShown();
   const uint64_t wentOnBefore = ZQWentOnAfterOthers();
+  const uint64_t waitsBefore = ZQUserWaits();
+  const CCommandLevel level;
+  // A command that waited on the user (a question answered No, a dialog
+  // cancelled) and wrote nothing may leave the window on a version another
+  // program deleted meanwhile: said, and the window moves to one that exists.
+  const auto closeGoneVersion = [&] {
+    if (level.Outermost() && ZQUserWaits() != waitsBefore) ZQCloseGoneVersion();
+  };
   std::optional<CZQError> error;
   try {
     command();
@@ -77,6 +104,8 @@ bool ZQRunCommand(const std::function<void()>& command) {
       // program changed since: the views show both.
       WentOnShownAt() = wentOn;
       ZQShowJobAsItStands();
+    } else {
+      closeGoneVersion();
     }
     return true;
   } catch (...) {
@@ -85,7 +114,10 @@ bool ZQRunCommand(const std::function<void()>& command) {
   }
   theApp.Trace("ZQRunCommand: the command ended with error %i\n", error->GetCode());
   RollBackTo(workspace, depth);
-  if (error->GetCode() == ZQERR_ABORTED) return false;
+  if (error->GetCode() == ZQERR_ABORTED) {
+    closeGoneVersion();
+    return false;
+  }
   if (error->GetCode() == ZQERR_CHANGED_ELSEWHERE) {
     bool told = false;
     try {
@@ -104,7 +136,10 @@ bool ZQRunCommand(const std::function<void()>& command) {
     theApp.Trace("ZQRunCommand: a second error while the first was shown\n");
   }
   // The views were filled again before the message.
-  if (error->GetCode() == ZQERR_CHANGED_ELSEWHERE) ShownAgainAt() = ZQChangedElsewhereShown();
+  if (error->GetCode() == ZQERR_CHANGED_ELSEWHERE)
+    ShownAgainAt() = ZQChangedElsewhereShown();
+  else
+    closeGoneVersion();
   return false;
 }
 
@@ -114,5 +149,10 @@ ZQChangedElsewhereSink ZQSetChangedElsewhereSink(ZQChangedElsewhereSink sink) {
 
 bool ZQShowJobAsItStands() {
   const ZQChangedElsewhereSink& sink = ChangedElsewhereSink();
-  return sink ? sink() : false;
+  return sink ? sink(ZQShowWhen::Always) : false;
+}
+
+bool ZQCloseGoneVersion() {
+  const ZQChangedElsewhereSink& sink = ChangedElsewhereSink();
+  return sink ? sink(ZQShowWhen::VersionGone) : false;
 }

@@ -31,10 +31,17 @@ std::optional<CZQError> ZQUserErrorOf(std::exception_ptr error);
 // has told the user itself (the open version was gone and it closed it).
 // A command that ran through but showed that message itself (a handler
 // inside it caught the refusal) has its views filled again the same way.
+// A command that waited on the user (core/ZQChangedElsewhere.h) and filled
+// nothing again asks the sink only whether the open version is gone.
 bool ZQRunCommand(const std::function<void()>& command);
 
-using ZQChangedElsewhereSink = std::function<bool()>;
+// When the sink fills the views again: always, or only when the open
+// version is gone (then it says so and moves to a version that exists).
+enum class ZQShowWhen { Always, VersionGone };
+using ZQChangedElsewhereSink = std::function<bool(ZQShowWhen)>;
 // Sets the sink (none: nothing is filled again) and hands back the one it replaces.
 ZQChangedElsewhereSink ZQSetChangedElsewhereSink(ZQChangedElsewhereSink sink);
 // Fills the views again after such a refusal; whether the user was told.
 bool ZQShowJobAsItStands();
+// Closes the open version when another program deleted it; whether it did.
+bool ZQCloseGoneVersion();

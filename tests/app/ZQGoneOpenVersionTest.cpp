@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "app/jobdoc/ZQAddDev.h"
+#include "core/ZQChangedElsewhere.h"
 #include "core/ZQError.h"
 #include "core/ZQGUID.h"
 #include "database/recordsets/ZQDatabase.h"
+#include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQNodeLoop.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "platform/dao/DaoTransaction.h"
@@ -178,6 +180,70 @@ TEST_F(GoneOpenVersionTest, DeleteInTheListOfAVersionAnotherProgramDeletedSaysSo
   Run(ZQCmd::DeleteItem);
   EXPECT_EQ(Shown(), kVersion1Deleted);
   EXPECT_EQ(doc.GetOpenVersionNo(), 2);
+  EXPECT_EQ(AllRows(), rows);
+}
+
+// The user waits at a question or in the Add Devices dialog while another
+// program deletes the open version, then answers No or closes the dialog:
+// nothing is written, and the window does not stay on the version that went:
+// it says so once the command has ended and shows the job's latest version.
+TEST_F(GoneOpenVersionTest, ACommandCancelledWhileAnotherProgramDeletedTheVersionSaysSo) {
+  struct Case {
+    const char* name;
+    int command;
+    bool inDialog;  // else at the first question
+  };
+  for (const Case c : {Case{"Delete, answered No", ZQCmd::DeleteItem, false},
+                       Case{"Add Devices, its dialog closed", ZQCmd::AddItem, true}}) {
+    SCOPED_TRACE(c.name);
+    // A copy of version 2, open, which the other program deletes.
+    const int16_t open = copy.Db().CreateJobVersion(5, 0, CZQGUID(), "Copy", "tester", 2);
+    Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = 5");
+    Open(5, open);
+    CZQVwDevLoop& list = ShowLoop1();
+    ZQSelectListRows(list, {0});
+    prompt.Clear();
+    std::vector<std::string> rows;
+    const auto otherDeletes = [&] {
+      DeleteInTheOtherProgram(5, open);
+      rows = AllRows();
+    };
+    if (c.inDialog) {
+      // The dialog's own loop waits on the user, as the window's does.
+      CZQVwDevLoop::SetAddDialog([&](CZQVwDevLoop&, bool) {
+        ++addDialogs;
+        ZQNoteUserWaited();
+        otherDeletes();
+      });
+    } else {
+      prompt.onQuestion = otherDeletes;
+      prompt.Answer(ZQ_IDNO);
+    }
+    Run(c.command);
+    ASSERT_FALSE(rows.empty()) << "the other program did not get its turn: " << Shown();
+    // The question, if any, then the one message.
+    const std::vector<CZQScriptedPrompt::Shown> shown = prompt.GetShown();
+    ASSERT_EQ(shown.size(), c.inDialog ? 1u : 2u) << Shown();
+    EXPECT_EQ(shown.back().text, "Another program has deleted the open job version " +
+                                     CZQJobInfo::FormatJobName(5, open) + ".\nIt has been closed.");
+    EXPECT_EQ(addDialogs, c.inDialog ? 1 : 0);
+    EXPECT_EQ(doc.GetOpenJobID(), 5);
+    EXPECT_EQ(doc.GetOpenVersionNo(), 2);
+    EXPECT_EQ(AllRows(), rows);
+    CZQVwDevLoop::SetAddDialog(nullptr);
+    addDialogs = 0;
+  }
+}
+
+// Without another program, a command the user cancels says nothing more.
+TEST_F(GoneOpenVersionTest, ACommandCancelledWithoutAnotherProgramSaysNothingMore) {
+  CZQVwDevLoop& list = ShowLoop1();
+  ZQSelectListRows(list, {0});
+  const std::vector<std::string> rows = AllRows();
+  prompt.Answer(ZQ_IDNO);
+  Run(ZQCmd::DeleteItem);
+  EXPECT_EQ(prompt.GetShown().size(), 1u) << Shown();
+  EXPECT_EQ(doc.GetOpenVersionNo(), 1);
   EXPECT_EQ(AllRows(), rows);
 }
 

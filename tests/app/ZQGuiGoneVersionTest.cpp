@@ -16,15 +16,18 @@
 #include <string>
 #include <vector>
 
+#include "app/jobdoc/ZQAddDev.h"
 #include "app/wx/ZQVwJobTree.h"
 #include "core/ZQConfigApp.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "platform/dao/DaoTransaction.h"
+#include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/wx/ZQWxMenus.h"
 #include "platform/ui/wx/ZQWxPrompt.h"
 #include "tests/app/ZQGuiJobWindow.h"
 #include "tests/app/ZQGuiMessageBox.h"
+#include "tests/app/ZQGuiModalSteps.h"
 #include "tests/app/ZQGuiUserInput.h"
 #include "tests/app/ZQXInput.h"
 #include "tests/app/ZQXWindowManager.h"
@@ -143,6 +146,39 @@ TEST_F(GoneVersionGuiTest, AddDeviceOnAVersionAnotherProgramDeletedSaysSoOnceAnd
   EXPECT_EQ(m_doc->GetOpenVersionNo(), 1);
   EXPECT_EQ(AllRows(), rows);
   for (wxWindow* w : wxTopLevelWindows) EXPECT_FALSE(dynamic_cast<wxDialog*>(w) && w->IsShown()) << "a dialog is open";
+}
+
+// The Add Devices dialog is up while the other program deletes the version;
+// the user closes it with Escape. Nothing was written, and the window does
+// not stay on the version that went: once the command has ended it says so
+// in a box, and shows version 1.
+TEST_F(GoneVersionGuiTest, AddDeviceDialogClosedAfterAnotherProgramDeletedTheVersionSaysSo) {
+  Open(3, "Job3-02");
+  ClickNode("Loop 1");
+  ClickFirstRow();
+  Idle();
+  m_doc->SetWriteProtected(false);  // the user made it writeable before
+  std::vector<std::string> rows;
+  bool closed = false;
+  CZQModalSteps steps(ZQAddDevId::Dialog, [&](wxDialog& dlg) {
+    DeleteInTheOtherProgram(3, 2);
+    rows = AllRows();
+    closed = ZQEscapeClosesDialog(dlg, "gone-version-add-device-cancelled");
+  });
+  CZQMessageBoxWatch boxes(wxID_OK, ZQBoxAnswer::Click, 2);
+  // The menu's command as the main loop runs it, through the command loop.
+  ZQRunCommand([&] {
+    ZQUserMenuByKeys(m_frame, 'i', {'a'});
+    ASSERT_TRUE(ZQPumpUntil([&] { return steps.done; }, 60000)) << "the dialog did not come and go";
+  });
+  EXPECT_TRUE(closed) << "Escape left the dialog open";
+  ASSERT_TRUE(boxes.WaitFor(1)) << "nothing was said";
+  Idle();
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].text, "Another program has deleted the open job version Job3-02.\nIt has been closed.");
+  EXPECT_EQ(m_doc->GetOpenJobID(), 3);
+  EXPECT_EQ(m_doc->GetOpenVersionNo(), 1);
+  EXPECT_EQ(AllRows(), rows);
 }
 
 }  // namespace

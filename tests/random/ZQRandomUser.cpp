@@ -10,6 +10,7 @@
 #include "app/jobdoc/ZQAddDev.h"
 #include "app/jobdoc/ZQAddPartsPresenters.h"
 #include "app/jobdoc/ZQHolidaysPresenter.h"
+#include "core/ZQChangedElsewhere.h"
 #include "core/ZQConfigApp.h"
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQCorrLinkedItems.h"
@@ -149,6 +150,8 @@ std::vector<std::string> Texts(const std::vector<ZQAddTypeEntry>& entries) {
 }  // namespace
 
 void ZQRandomDialogShown() {
+  // The dialog's modal loop, as the window runs it, waits on the user.
+  ZQNoteUserWaited();
   if (g_dialogs && g_dialogs->inDialog) std::exchange(g_dialogs->inDialog, nullptr)();
 }
 
