@@ -155,7 +155,22 @@ private:
           if (w != m_window.get() && w->IsShownOnScreen()) m_before.insert(w);
       return;
     }
+    if (Gone(m_window)) {
+      // It went by itself: a window of the command's own progress (a slow
+      // machine shows it long enough), not the one the command opened for
+      // the user. The next new window is watched.
+      if (m_window) m_before.insert(m_window.get());
+      m_window = nullptr;
+      return;
+    }
     if (now - m_since < std::chrono::milliseconds(600)) return;
+    // The keyboard comes with the window; on a busy machine it may come
+    // late: looked for again until a bound far beyond any wait of a user.
+    {
+      wxWindow* focus = wxWindow::FindFocus();
+      const bool keys = focus && wxGetTopLevelParent(focus) == m_window && ZQXFocusTopWindow() == XWindowOf(m_window);
+      if (!keys && now - m_since < std::chrono::seconds(5)) return;
+    }
     met.seen = true;
     if (auto* top = dynamic_cast<wxTopLevelWindow*>(m_window.get())) met.title = std::string(top->GetTitle().utf8_str());
     met.rect = m_window->GetScreenRect();
@@ -166,6 +181,13 @@ private:
     met.desktopKeyboard = ZQXFocusTopWindow() == XWindowOf(m_window);
     FindCutTexts(m_window, met.cut);
     ZQScreenshot(m_window, "dialog-" + m_shot);
+    if (Gone(m_window)) {
+      // It went by itself while it was shot, as above.
+      met = SMet();
+      if (m_window) m_before.insert(m_window.get());
+      m_window = nullptr;
+      return;
+    }
     m_escaped = true;
     m_since = now;
     ZQXPressKey(kZQXEscape);

@@ -8,6 +8,7 @@
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -136,11 +137,15 @@ wxPoint ZQSpinArrowPoint(const wxSpinButton& spin, bool up) {
 }
 
 std::string ZQScreenshot(wxWindow* window, const std::string& name) {
+  // The window may go while the events run (the program closes it): then
+  // nothing is shot.
+  const wxWeakRef<wxWindow> shown(window);
   window->Raise();
   window->Refresh();
   window->Update();
   ZQPump(15);
-  return ZQScreenshotRect(window->GetScreenRect(), name);
+  if (!shown) return std::string();
+  return ZQScreenshotRect(shown->GetScreenRect(), name);
 }
 
 std::string ZQScreenshotRect(const wxRect& screen, const std::string& name) {
