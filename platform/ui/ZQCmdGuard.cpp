@@ -6,6 +6,7 @@
 
 #include "core/ZQChangedElsewhere.h"
 #include "core/ZQConfigApp.h"
+#include "core/ZQScopedValue.h"
 #include "platform/dao/DaoException.h"
 #include "platform/dao/DaoWorkspace.h"
 
@@ -45,24 +46,12 @@ uint64_t& WentOnShownAt() {
   return at;
 }
 
-// How deep ZQRunCommand calls stand in one another: the outermost looks
-// after the waits of the whole command.
-int& CommandDepth() {
-  static int depth = 0;
-  return depth;
+// Whether a ZQRunCommand runs: the outermost looks after the waits of the
+// whole command.
+bool& InCommand() {
+  static bool in = false;
+  return in;
 }
-
-class CCommandLevel {
-public:
-  CCommandLevel() : m_outermost(CommandDepth()++ == 0) {}
-  ~CCommandLevel() { --CommandDepth(); }
-  CCommandLevel(const CCommandLevel&) = delete;
-  CCommandLevel& operator=(const CCommandLevel&) = delete;
-  bool Outermost() const { return m_outermost; }
-
-private:
-  bool m_outermost;
-};
 
 // Undoes the levels above `depth` that the command left open.
 void RollBackTo(CDaoWorkspace& workspace, int depth) {
@@ -84,12 +73,13 @@ bool ZQRunCommand(const std::function<void()>& command) {
   const uint64_t toldBefore = ZQChangedElsewhereShown();
   const uint64_t wentOnBefore = ZQWentOnAfterOthers();
   const uint64_t waitsBefore = ZQUserWaits();
-  const CCommandLevel level;
+  const bool outermost = !InCommand();
+  const CZQScopedValue<bool> inCommand(InCommand(), true);
   // A command that waited on the user (a question answered No, a dialog
   // cancelled) and wrote nothing may leave the window on a version another
   // program deleted meanwhile: said, and the window moves to one that exists.
   const auto closeGoneVersion = [&] {
-    if (level.Outermost() && ZQUserWaits() != waitsBefore) ZQCloseGoneVersion();
+    if (outermost && ZQUserWaits() != waitsBefore) ZQCloseGoneVersion();
   };
   std::optional<CZQError> error;
   try {
