@@ -117,6 +117,18 @@ protected:
     }
   }
 
+  // One box, clicked, said that Job3-02 went; the window shows version 1 and
+  // no row of the file changed after `rows`.
+  void SaidOnceThatJob302WentAndShowsVersion1(CZQMessageBoxWatch& boxes, const std::vector<std::string>& rows) {
+    ASSERT_TRUE(boxes.WaitFor(1)) << "nothing was said";
+    Idle();
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "Another program has deleted the open job version Job3-02.\nIt has been closed.");
+    EXPECT_EQ(m_doc->GetOpenJobID(), 3);
+    EXPECT_EQ(m_doc->GetOpenVersionNo(), 1);
+    EXPECT_EQ(AllRows(), rows);
+  }
+
   CZQXWindowManager m_wm;
   CZQWxPrompt m_boxes;
   CZQPromptGuard m_realBoxes{&m_boxes};
@@ -138,13 +150,7 @@ TEST_F(GoneVersionGuiTest, AddDeviceOnAVersionAnotherProgramDeletedSaysSoOnceAnd
   Idle();
   EXPECT_EQ(boxes.Opened(), 0u) << "a box came on idle";
   ZQUserMenuByKeys(m_frame, 'i', {'a'});
-  ASSERT_TRUE(boxes.WaitFor(1));
-  Idle();
-  ASSERT_EQ(boxes.Shown().size(), 1u);
-  EXPECT_EQ(boxes.Shown()[0].text, "Another program has deleted the open job version Job3-02.\nIt has been closed.");
-  EXPECT_EQ(m_doc->GetOpenJobID(), 3);
-  EXPECT_EQ(m_doc->GetOpenVersionNo(), 1);
-  EXPECT_EQ(AllRows(), rows);
+  SaidOnceThatJob302WentAndShowsVersion1(boxes, rows);
   for (wxWindow* w : wxTopLevelWindows) EXPECT_FALSE(dynamic_cast<wxDialog*>(w) && w->IsShown()) << "a dialog is open";
 }
 
@@ -172,13 +178,7 @@ TEST_F(GoneVersionGuiTest, AddDeviceDialogClosedAfterAnotherProgramDeletedTheVer
     ASSERT_TRUE(ZQPumpUntil([&] { return steps.done; }, 60000)) << "the dialog did not come and go";
   });
   EXPECT_TRUE(closed) << "Escape left the dialog open";
-  ASSERT_TRUE(boxes.WaitFor(1)) << "nothing was said";
-  Idle();
-  ASSERT_EQ(boxes.Shown().size(), 1u);
-  EXPECT_EQ(boxes.Shown()[0].text, "Another program has deleted the open job version Job3-02.\nIt has been closed.");
-  EXPECT_EQ(m_doc->GetOpenJobID(), 3);
-  EXPECT_EQ(m_doc->GetOpenVersionNo(), 1);
-  EXPECT_EQ(AllRows(), rows);
+  SaidOnceThatJob302WentAndShowsVersion1(boxes, rows);
 }
 
 }  // namespace
