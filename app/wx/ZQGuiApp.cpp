@@ -59,6 +59,14 @@ namespace fs = std::filesystem;
 namespace {
 // Help contexts of the windows: 0x20000 + the window's resource id.
 constexpr int kZQHelpMainFrame = 0x20000 + 128;
+
+// The toolkit's own trace lines are off unless WXTRACE asks for them. Their
+// arguments are worked out before the trace mask is looked at, and some are
+// never given back: every drag of rows or nodes would lose the names of its
+// data formats.
+void ZQQuietToolkitTrace() {
+  if (!wxGetEnv("WXTRACE", nullptr)) wxLog::SetComponentLevel("wx", wxLOG_Debug);
+}
 }  // namespace
 
 CZQGuiApp::CZQGuiApp(ZQGuiMode mode, std::string dataFolder, int* exitCode)
@@ -106,6 +114,7 @@ bool CZQGuiApp::OnInit() {
   SetAppName("ZQConfig");
   SetAppDisplayName(wxString::FromUTF8(theApp.GetTitle()));
   wxInitAllImageHandlers();
+  ZQQuietToolkitTrace();
   theApp.SetWindowFactory(&m_windows);
   // The list views print their items' correlations through a hidden pane.
   CZQVwCorrs::InstallHiddenPane();
