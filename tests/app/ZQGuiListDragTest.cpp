@@ -71,11 +71,14 @@ protected:
     CMouseScript script({
         {nullptr, moveTo(from)},
         {nullptr, [] { ZQXButton(true); }},
-        {nullptr, moveTo(from + wxPoint(0, 3))},
-        {nullptr, moveTo(from + wxPoint(0, 6))},
-        {nullptr, moveTo(from + wxPoint(0, 9))},
-        {nullptr, moveTo(from + wxPoint(0, 12))},
-        {[] { return ZQCurrentDrag() != nullptr; },
+        // The list starts its drag after a few motions with the button
+        // down; a busy X server merges motions, so the pointer goes on
+        // moving within the row until the drag is under way.
+        {[from, moves = 0]() mutable {
+           if (ZQCurrentDrag() != nullptr) return true;
+           ZQXMovePointer(from.x, from.y + 3 * (1 + moves++ % 4));
+           return false;
+         },
          [&] {
            if (whileDragging) whileDragging();
            moveTo(to)();
