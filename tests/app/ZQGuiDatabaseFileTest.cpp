@@ -39,6 +39,7 @@
 #include "platform/ui/ZQMenuModel.h"
 #include "platform/ui/wx/ZQModalHook.h"
 #include "platform/ui/wx/ZQWxMenus.h"
+#include "platform/ui/wx/ZQWxProgress.h"
 #include "tests/app/ZQGuiJobWindow.h"
 #include "tests/app/ZQGuiModalSteps.h"
 #include "tests/app/ZQGuiSaveChooser.h"
@@ -81,7 +82,7 @@ public:
   }
 
 private:
-  static constexpr int kProgressDialog = 144, kProgressText = 1024;
+  static constexpr int kProgressDialog = CZQWxProgress::kDialogId, kProgressText = 1024;
 };
 
 class DatabaseFileGuiTest : public CZQGuiJobWindowTest {

@@ -39,6 +39,7 @@
 #include "core/ZQStrings.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/wx/ZQWxMenus.h"
+#include "platform/ui/wx/ZQWxProgress.h"
 #include "platform/ui/wx/ZQWxPrompt.h"
 #include "tests/app/ZQGuiJobWindow.h"
 #include "tests/app/ZQGuiUserInput.h"
@@ -116,6 +117,10 @@ public:
 
 private:
   static bool Gone(wxWindow* w) { return !w || w->IsBeingDeleted() || !w->IsShownOnScreen(); }
+  // The program's progress window shows the command's own work (reading the
+  // panel before its dialog opens): on a busy machine it stays up long
+  // enough to be taken for the window the command opens for the user.
+  static bool IsProgress(wxWindow* w) { return w->GetId() == CZQWxProgress::kDialogId; }
   void Look() {
     const auto now = std::chrono::steady_clock::now();
     if (m_escaped) {
@@ -143,7 +148,8 @@ private:
     }
     if (!m_window) {
       for (wxWindow* w : wxTopLevelWindows)
-        if (!m_before.count(w) && !w->IsBeingDeleted() && w->IsShownOnScreen() && (!m_pick || m_pick(w))) {
+        if (!m_before.count(w) && !w->IsBeingDeleted() && w->IsShownOnScreen() && !IsProgress(w) &&
+            (!m_pick || m_pick(w))) {
           m_window = w;
           m_since = now;
           break;

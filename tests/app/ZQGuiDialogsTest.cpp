@@ -182,7 +182,7 @@ TEST_F(DialogTest, ProgressWindowCancelTurnsIntoError3AtTheNextStep) {
     EXPECT_FALSE(progress.IsSilent());
     EXPECT_FALSE(parent->IsEnabled());  // every top-level window is disabled
     EXPECT_EQ(progress.Step(3), 2);
-    auto* dialog = dynamic_cast<wxDialog*>(wxWindow::FindWindowById(144));
+    auto* dialog = dynamic_cast<wxDialog*>(wxWindow::FindWindowById(CZQWxProgress::kDialogId));
     ASSERT_TRUE(dialog);
     ZQScreenshot(dialog, "progress");
     auto* cancel = dialog->FindWindow(wxID_CANCEL);

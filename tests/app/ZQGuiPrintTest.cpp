@@ -36,6 +36,7 @@
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/wx/ZQModalHook.h"
 #include "platform/ui/wx/ZQWxMenus.h"
+#include "platform/ui/wx/ZQWxProgress.h"
 #include "platform/ui/wx/ZQWxPrompt.h"
 #include "tests/app/ZQGuiJobWindow.h"
 #include "tests/app/ZQGuiMessageBox.h"
@@ -736,7 +737,7 @@ TEST_F(LimitJobGuiTest, ACancelWhileThePreviewIsPaginatedEndsTheJobWithItsOneMes
   bool clicked = false;
   wxTimer look;
   look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    auto* progress = dynamic_cast<wxDialog*>(wxWindow::FindWindowById(144));
+    auto* progress = dynamic_cast<wxDialog*>(wxWindow::FindWindowById(CZQWxProgress::kDialogId));
     wxWindow* cancel = progress && progress->IsShownOnScreen() ? progress->FindWindow(wxID_CANCEL) : nullptr;
     if (clicked || !cancel || !cancel->IsShownOnScreen() || !cancel->IsEnabled()) return;
     clicked = true;

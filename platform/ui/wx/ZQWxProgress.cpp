@@ -17,7 +17,7 @@ CZQWxProgress::CZQWxProgress(wxWindow* parent) {
     m_disabled.emplace_back(w, w->IsEnabled());
     w->Disable();
   }
-  m_pDialog = new wxDialog(parent, 144, "Config", wxDefaultPosition, wxDefaultSize, wxCAPTION);
+  m_pDialog = new wxDialog(parent, kDialogId, "Config", wxDefaultPosition, wxDefaultSize, wxCAPTION);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   m_pText = new wxStaticText(m_pDialog, IdText, wxString(), wxDefaultPosition, wxSize(300, -1),
                              wxST_NO_AUTORESIZE);

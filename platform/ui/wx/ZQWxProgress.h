@@ -25,6 +25,9 @@ public:
   void StepIt(int n) override;
   bool PumpAndCheckCancel() override;
 
+  // The window's id (dialog 144), by which its window is known.
+  static constexpr int kDialogId = 144;
+
   wxDialog* GetDialog() const { return m_pDialog; }
   // Presses Cancel (the button's handler; also for tests).
   void Cancel();
