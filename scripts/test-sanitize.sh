@@ -19,20 +19,24 @@ ZQ_BUILD_DIR=$build "$top/scripts/build.sh" -DZQ_SANITIZE=ON "$@"
 supp=$top/scripts/sanitize
 each=$top/scripts/ctest-xvfb-each.sh
 # The leak suppressions name functions of system libraries built without frame
-# pointers: only the slow unwinder records the whole stack of an allocation.
-# A GUI test then takes about three times the processor time it takes without
-# leak checking (the depth of the stack kept makes no measurable difference);
-# the GUI tests spend most of their time waiting for the X server and their
-# timers, so several run at once.
-unwind=fast_unwind_on_malloc=0:malloc_context_size=100
-export ASAN_OPTIONS=detect_leaks=1:print_summary=1:$unwind
+# pointers (text layout, fonts, accessibility): only the slow unwinder records
+# the whole stack of such an allocation. The GUI tests lay out text and use
+# it; a GUI test then takes about three times the processor time it takes
+# without leak checking (the depth of the stack kept makes no measurable
+# difference); they spend most of their time waiting for the X server and
+# their timers, so several run at once. The other tests show no window and
+# leave nothing in those libraries: they keep the fast unwinder, which walks
+# our own frames whole (the build keeps frame pointers) in a tenth of the
+# time; a leak of those libraries there would be reported, not hidden.
+fast=fast_unwind_on_malloc=1
+slow=fast_unwind_on_malloc=0:malloc_context_size=100
 export LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 cd "$build"
 failed=()
-ctest --output-on-failure -j "$jobs" -LE gui || failed+=("non-GUI")
-"$each" "$jobs" -L gui -LE death || failed+=("GUI")
+ASAN_OPTIONS=detect_leaks=1:print_summary=1:$fast ctest --output-on-failure -j "$jobs" -LE gui || failed+=("non-GUI")
+ASAN_OPTIONS=detect_leaks=1:print_summary=1:$slow "$each" "$jobs" -L gui -LE death || failed+=("GUI")
 ASAN_OPTIONS=detect_leaks=0:print_summary=1 "$each" "$jobs" -L gui -L death || failed+=("death")
 
 if [ ${#failed[@]} -gt 0 ]; then
