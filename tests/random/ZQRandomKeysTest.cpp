@@ -110,7 +110,7 @@ std::vector<wxWindow*> Clickable(wxWindow* window) {
       continue;
     // A list that drops down holds the keyboard in its own window until
     // it is closed: it is left to the keys.
-    const bool dropsDown = wxDynamicCast(child, wxChoice) || wxDynamicCast(child, wxComboBox);
+    const bool dropsDown = dynamic_cast<wxChoice*>(child) || dynamic_cast<wxComboBox*>(child);
     if (child->AcceptsFocus() && !dropsDown) found.push_back(child);
     for (wxWindow* inner : Clickable(child)) found.push_back(inner);
   }
@@ -154,7 +154,7 @@ bool DropDownListOpen(wxWindow* window) {
   static const auto getProperty = Toolkit<void (*)(void*, const char*, ...)>("g_object_get");
   for (wxWindow* child : window->GetChildren()) {
     if (child->IsTopLevel()) continue;
-    if ((wxDynamicCast(child, wxChoice) || wxDynamicCast(child, wxComboBox)) && child->GetHandle()) {
+    if ((dynamic_cast<wxChoice*>(child) || dynamic_cast<wxComboBox*>(child)) && child->GetHandle()) {
       int shown = 0;
       getProperty(child->GetHandle(), "popup-shown", &shown, nullptr);
       if (shown) return true;
