@@ -472,7 +472,7 @@ TEST(ProgramTest, TheProgramOpensItsMainWindow) {
   pid_t done = 0;
   std::vector<std::string> windows;
   bool opened = false;
-  for (int i = 0; i < 150 && done == 0 && !opened; ++i) {
+  for (int i = 0; i < 300 && done == 0 && !opened; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     done = waitpid(pid, &status, WNOHANG);
     windows = ZQWindowNamesOfProcess(pid);
@@ -504,7 +504,9 @@ TEST(ProgramTest, SlashRUsesTheProfileOfTheProgramVersion) {
   const pid_t pid = home.Spawn({"/r"});
   ASSERT_NE(pid, 0);
   bool placed = false;
-  for (int i = 0; i < 60 && !placed; ++i) {
+  // A program built with the sanitizers starts slowly on a busy machine: the
+  // placement is looked for up to 30 s, as the other starts here wait.
+  for (int i = 0; i < 300 && !placed; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::ifstream ini(home.IniFile(versioned));
     const std::string text((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
