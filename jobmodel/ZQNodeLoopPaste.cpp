@@ -26,6 +26,7 @@
 #include "database/recordsets/SetSYSDevTypes.h"
 #include "database/recordsets/SetStatusCorrs.h"
 #include "database/recordsets/ZQJobInfo.h"
+#include "jobmodel/ZQCopyMarks.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQNodeLoop.h"
 #include "jobmodel/ZQPasteCopies.h"
@@ -559,6 +560,15 @@ void CZQNodeLoop::PasteLoopItems(uint32_t format, const std::vector<uint32_t>& k
                       ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
     return;
   }
+  // What each copied circuit shows now, as the copy saw it (the clipboard's
+  // marks were checked before the paste began): another program may change
+  // the copied circuits while Paste Special asks the user, and a copy pasted
+  // into the same loop may take the address a deleted one left.
+  const std::vector<uint32_t> marks = ZQCopyMarks(v, format, keys);
+  const auto sourcesStand = [&] {
+    return std::all_of(keys.begin(), keys.end(), [&](uint32_t key) { return NamesCircuit(v, key); }) &&
+           ZQCopyMarksStand(v, format, keys, marks);
+  };
   LoopPasteOptions options;
   std::vector<uint32_t> adders;
   SCopiedCircuits copied;
@@ -590,6 +600,9 @@ void CZQNodeLoop::PasteLoopItems(uint32_t format, const std::vector<uint32_t>& k
   for (int i = 0; i < copies; ++i) {
     try {
       CDaoTransactionOf<CZQConfigApp> trans(theApp);
+      // The transaction holds the write lock: the circuits copied are looked
+      // at again here, after the dialog and between two copies.
+      if (!sourcesStand()) throw CZQError(ZQERR_SOURCE_DELETED, "", "");
       PasteCircuits(keys, adders, options.copyIOCorrelations != 0, options.copyDisplayCorrelations != 0,
                     options.retainAddress != 0, mode, &progress);
       trans.Commit();

@@ -7,7 +7,9 @@
 // Special dialog of the drop is up: the drop is refused with one message,
 // nothing is written, the views show the job as it stands, and the same drag
 // then pastes the device chosen. A copy or a drag of rows another program
-// changed since the list was filled is refused before it takes anything.
+// changed since the list was filled is refused before it takes anything;
+// rows copied and then pasted with Paste Special, whose dialog another
+// program's change came under, are pasted only while they stand as copied.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -25,8 +27,12 @@
 #include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQVisitorPasteItem.h"
 #include "platform/ui/ZQCmdIds.h"
+#include "resources/ZQErrorCodes.h"
+#include "resources/ZQStringIds.h"
+#include "tests/support/ZQExpectAsserts.h"
 #include "tests/app/ZQShownChangeFixture.h"
 #include "views/ZQAdderRows.h"
+#include "views/ZQNodeViewTable.h"
 #include "views/ZQVwDevLoop.h"
 #include "views/ZQVwDisplayAdder.h"
 
@@ -62,17 +68,19 @@ const SDropCase kDropCases[] = {
      [](CZQDatabase& db) { CSetInputCircuits::DeleteCircuit(1, 1, 0, &db); }, "Valve Tamper"},
 };
 
-// The Paste Special dialog of a drop with Shift: `during` runs while it is
-// up; OK then pastes one copy without correlations.
+// The Paste Special dialog of a drop with Shift or of the Paste Special
+// command: `during` runs while it is up; OK then pastes `copies` copies
+// without correlations.
 class CDialogWhile : public CZQNoTreeDialogs {
 public:
   std::optional<LoopPasteOptions> RunPasteSpecialItems(uint32_t, const std::vector<uint32_t>&, int, bool) override {
     if (during) during();
     LoopPasteOptions options;
-    options.copies = 1;
+    options.copies = copies;
     return options;
   }
   std::function<void()> during;
+  uint8_t copies = 1;
 };
 
 class CDropsFixture : public CZQShownChangeFixture {
@@ -190,6 +198,98 @@ TEST_F(ShownDropsTest, ADropWhoseDeviceAnotherProgramDeletedWhileItsDialogWasUpW
   EXPECT_EQ(before->Diff(Snapshot(1)), Lines{});
   EXPECT_EQ(OnLoop2("Valve Tamper"), 0);
 }
+
+// Lobby Smoke (address 1) and Corridor Smoke (address 2) of loop 1 copied
+// in its list, then Paste Special onto loop 1 from the list's pane; while its
+// dialog is up another program changes loop 1. The paste put the copy of
+// Lobby Smoke at the first free address, 2, where Corridor Smoke had been
+// deleted, and then copied that copy as if it were Corridor Smoke: two Lobby
+// Smokes, no word. A paste whose copied devices no longer stand as copied
+// writes nothing and says that the source went; one whose copied devices
+// stand pastes them, each copy once, and nothing else.
+struct SPasteSpecialCase {
+  const char* name;
+  Change change;  // what another program does while the dialog is up
+  bool pasted;    // whether OK then pastes the two devices copied
+};
+void PrintTo(const SPasteSpecialCase& c, std::ostream* os) { *os << c.name; }
+
+const SPasteSpecialCase kPasteSpecialCases[] = {
+    {"the copied Corridor Smoke deleted", [](CZQDatabase& db) { CSetInputCircuits::DeleteCircuit(1, 1, 1, &db); },
+     false},
+    {"another device put at Corridor Smoke's address",
+     [](CZQDatabase& db) {
+       CSetInputCircuits::DeleteCircuit(1, 1, 1, &db);
+       db.Execute("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Tag) "
+                  "SELECT 1, 1, MAX(CktNo) + 1, 1, 2, 2304, 0, 'Added Elsewhere' FROM InputCircuits WHERE JobID = 1 "
+                  "AND VersionNo = 1");
+     },
+     false},
+    // Kitchen Photo/Heat (circuit 2) goes: the later circuits are numbered
+    // down, the two copied devices stay at their addresses.
+    {"a device that was not copied deleted", [](CZQDatabase& db) { CSetInputCircuits::DeleteCircuit(1, 1, 2, &db); },
+     true},
+};
+
+class PasteSpecialWhileOtherProgramTest : public ::testing::TestWithParam<SPasteSpecialCase>, public CDropsFixture {
+public:
+  long long OnLoop1(const std::string& tag) {
+    return Count(std::string("SELECT COUNT(*) FROM InputCircuits WHERE ") + kWhere + " AND LoopNo = 1 AND Tag = '" +
+                 tag + "'");
+  }
+};
+
+TEST_P(PasteSpecialWhileOtherProgramTest, PastesTheCopiedDevicesOrNothing) {
+  SelectRows({"Lobby Smoke", "Corridor Smoke"}, ZQLoopCol::Tag1);
+  ASSERT_TRUE(User([&] { List().OnCommand(ZQCmd::Copy); })) << Shown();
+  CDialogWhile dialog;
+  dialog.copies = 2;
+  std::optional<CZQVersionSnapshot> before, others;
+  dialog.during = [&] {
+    OtherProgram(GetParam().change);
+    before.emplace(Snapshot(1));
+    others.emplace(Outside(1));
+  };
+  tree.SetDialogs(&dialog);
+  CZQNodeCmdTarget pane(*List().GetNode());
+  CZQExpectAsserts traps;
+  User([&] { pane.OnCommand(ZQCmd::PasteSpecial); });
+  tree.SetDialogs(&dialogs);
+  EXPECT_EQ(traps.Count(), 0) << traps.First();
+  ASSERT_TRUE(before.has_value()) << "the dialog was not shown: " << Shown();
+  EXPECT_EQ(others->Diff(Outside(1)), Lines{});
+  if (!GetParam().pasted) {
+    // "Cannot copy data. Source has been deleted or moved."
+    EXPECT_TRUE(prompt.WasShown(static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_SOURCE_DELETED)))
+        << Shown();
+    EXPECT_EQ(before->Diff(Snapshot(1)), Lines{});
+    EXPECT_EQ(OnLoop1("Lobby Smoke"), 1);
+    return;
+  }
+  EXPECT_EQ(Shown(), "");
+  // Two copies of each device copied, on loop 1; every row changed is one
+  // the paste added.
+  EXPECT_EQ(OnLoop1("Lobby Smoke"), 3);
+  EXPECT_EQ(OnLoop1("Corridor Smoke"), 3);
+  const Lines changes = before->Diff(Snapshot(1));
+  ASSERT_FALSE(changes.empty());
+  for (const std::string& line : changes) {
+    EXPECT_NE(line.find("] + "), std::string::npos) << line;
+    if (line.rfind("[InputCircuits]", 0) == 0) {
+      EXPECT_TRUE(line.find("Tag=Lobby Smoke,") != std::string::npos ||
+                  line.find("Tag=Corridor Smoke,") != std::string::npos)
+          << line;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, PasteSpecialWhileOtherProgramTest, ::testing::ValuesIn(kPasteSpecialCases),
+                         [](const ::testing::TestParamInfo<SPasteSpecialCase>& info) {
+                           std::string name;
+                           for (const char* c = info.param.name; *c; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return name;
+                         });
 
 // A display adder dragged onto a display with Shift asks for the Paste
 // Special options; another program deletes the dragged adder while the
