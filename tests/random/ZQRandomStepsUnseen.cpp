@@ -173,7 +173,10 @@ void ZQAddUnseenSteps(std::vector<SZQStepKind>& kinds) {
                      s.Set("columns", "read");
                    },
                    [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
-                     if (!u.doc.IsJobOpen() || u.doc.GetOpenJobID() <= 0) return;
+                     // In differences mode the views compare two versions: a form
+                     // is a list of its lines there, and what changes on screen
+                     // names none of the fields a later store edits.
+                     if (!u.doc.IsJobOpen() || u.doc.GetOpenJobID() <= 0 || u.doc.IsDifferencesMode()) return;
                      const long long job = u.doc.GetOpenJobID(), version = u.doc.GetOpenVersionNo();
                      const bool formsOnly = s.Get("form") == "1";
                      Item item = u.PickItem(s, "item", [&](Item i) {
