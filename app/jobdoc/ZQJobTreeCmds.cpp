@@ -369,6 +369,9 @@ int PasteCpuCopies(CZQJobNodeTree& tree, IZQJobTreeDialogs& dialogs, CZQNodeBase
   const int made = ZQRunPasteCopies(
       options.copies,
       [&](CZQVisitorPasteItem& visitor) {
+        // In the copy's transaction: another program may have deleted or
+        // retyped the copied CPU while Paste Special asked the user.
+        if (!SourceStands(open, source)) throw CZQError(ZQERR_SOURCE_DELETED, "", "");
         CSetCPUConfigSYS cpu;
         if (!cpu.OpenCPU(open.jobID, open.versionNo, source.GetCPUNo())) throw CZQError(201, "[CPUConfig]", source.GetCPUNo());
         cpu.Accept(visitor);
@@ -444,6 +447,10 @@ int CZQJobTreeCmds::PasteDispAdder(CZQNodeDispAdder& source, CZQNodeBase& target
   const int made = ZQRunPasteCopies(
       options.copies,
       [&](CZQVisitorPasteItem& visitor) {
+        // In the copy's transaction: another program may have deleted the
+        // copied adder, or one before it (its frames then moved down), while
+        // Paste Special asked the user.
+        if (!SourceStands(open, source)) throw CZQError(ZQERR_SOURCE_DELETED, "", "");
         {
           CSetDisplayFrames frames;
           frames.OpenCPU(open.jobID, open.versionNo, source.GetCPUNo(), "FrameNo",

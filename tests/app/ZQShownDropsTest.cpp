@@ -335,6 +335,44 @@ TEST_F(ShownDropsTest, AnAdderDroppedWhileAnotherProgramDeletesItInItsDialogWrit
   EXPECT_EQ(Find("24 Switch Frame", Find("DL-5000")), nullptr);
 }
 
+// The tree's Paste Special of a copied display adder: the DL-5000's 24 Switch
+// Frame pasted behind the DLM-6400's 96 LED Frame (CPU 1 frames 1 and 2),
+// the 96 LED Frame copied, then Paste Special onto the DL-5000. While the
+// dialog is up another program deletes the 96 LED Frame, and the 24 Switch
+// Frame moves down into its frame: the paste read the copied adder by the
+// frame it had started at and copied the 24 Switch Frame, which the user
+// never copied. It writes nothing and says that the source went.
+TEST_F(ShownDropsTest, AnAdderPastedWhileAnotherProgramMovesItsFramesWritesNothing) {
+  tree.Select(Find("24 Switch Frame", Find("DL-5000")));
+  tree.OnCopy();
+  tree.Select(Find("DLM-6400"));
+  ASSERT_TRUE(User([&] { cmds.Run(ZQ_ID_TREE_PASTE); })) << Shown();
+  ASSERT_NE(Find("24 Switch Frame", Find("DLM-6400")), nullptr);
+  tree.Select(Find("96 LED Frame", Find("DLM-6400")));
+  tree.OnCopy();
+  tree.Select(Find("DL-5000"));
+  CAdderDialogWhile dialog;
+  std::optional<CZQVersionSnapshot> before, others;
+  dialog.during = [&] {
+    OtherProgram([](CZQDatabase& db) { CSetDisplayFrames::DeleteFrame(1, 1, 1, 1, &db); });
+    before.emplace(Snapshot(1));
+    others.emplace(Outside(1));
+  };
+  {
+    CZQJobTreeCmds withDialog(tree, dialog);
+    CZQExpectAsserts traps;
+    User([&] { withDialog.Run(ZQ_ID_TREE_PASTE_SPECIAL); });
+    EXPECT_EQ(traps.Count(), 0) << traps.First();
+  }
+  ASSERT_TRUE(before.has_value()) << "the dialog was not shown: " << Shown();
+  // "Cannot copy data. Source has been deleted or moved."
+  EXPECT_TRUE(prompt.WasShown(static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_SOURCE_DELETED)))
+      << Shown();
+  EXPECT_EQ(before->Diff(Snapshot(1)), Lines{});
+  EXPECT_EQ(others->Diff(Outside(1)), Lines{});
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 2"), 2);
+}
+
 // Copy (Ctrl+C) and the start of a drag of a row that another program
 // changed since the list was filled took the marks of what the row holds
 // now, which the user never saw: both are refused before they take
