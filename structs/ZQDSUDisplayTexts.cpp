@@ -95,6 +95,11 @@ void CZQDSUBannerMsg::BuildData() {
 
 void CZQDSUBannerMsg::ExtractData() {
   BeginTextExtract(*this);
+  // The text and its NUL fill at most the field: one that runs to the
+  // field's end is a character longer than any build sends back.
+  const int size = GetEntrySize();
+  if (!std::memchr(m_Image, 0, static_cast<size_t>(size)))
+    throw CZQError(ZQERR_INVALID_VALUE, this, ZQFormat("the message (no end within %d characters)", size - 1));
   const std::string text = GetText();
   CSetDisplayConfig display;
   if (!display.OpenVersion(m_nJobID, m_nVersionNo, "CPUNo")) throw CZQError(201, this, "[DisplayConfig]");

@@ -490,6 +490,28 @@ TEST_F(GetJobImagesTest, BytesAfterATextsEndAreNoDataAndTheTextsComeBack) {
   }
 }
 
+// The display's system-normal and after-hours messages fill a field of
+// their own; a panel whose message runs to the field's end without its NUL
+// (a byte past the text set, as a damaged panel holds it) holds a text one
+// character longer than any build can send back. Get Job refused it with
+// the build's "Invalid text detected in Message:", which named no table:
+// it is refused naming the table, and no version is written.
+TEST_F(GetJobImagesTest, DisplayMessagesWithoutTheirEndAreRefusedNamingTheTable) {
+  for (const auto& [id, name] : {std::pair<int, const char*>{244, "gSTRDSUSysNormal"}, {246, "gSTRDSUSysOffHours"}}) {
+    SCOPED_TRACE(name);
+    ExpectGetRefused(
+        id,
+        [](Table& t) {
+          ASSERT_GE(t.active, 1);
+          std::fill(t.bytes.begin(), t.bytes.begin() + t.entrySize, static_cast<uint8_t>('M'));
+          t.bytes[t.entrySize - 1] = 0x80;
+        },
+        {name, "no end"}, {1200});
+  }
+  doc->SetActiveJob(job, version);
+  EXPECT_TRUE(Get()) << Shown();
+}
+
 // Tables that every build fills to a fixed number of entries (the clock
 // adjustment, the daylight-saving switch, the AP start addresses, the
 // interval definitions, the annunciator frame list, a loop's device table
