@@ -533,13 +533,22 @@ void CZQNodeLoop::PasteLoopItems(uint32_t format, const std::vector<uint32_t>& k
     }
   }
   if (keys.empty()) return;
+  // What each copied circuit shows now, as the copy saw it (the clipboard's
+  // marks were checked before the paste began). The copied circuits are
+  // looked at again in each copy's transaction: another program may change
+  // them while Paste Special asks the user, and a copy pasted into the same
+  // loop may take the address a deleted one left.
+  const std::vector<uint32_t> marks = ZQCopyMarks(v, format, keys);
+  const auto sourcesStand = [&] {
+    return std::all_of(keys.begin(), keys.end(), [&](uint32_t key) { return NamesCircuit(v, key); }) &&
+           ZQCopyMarksStand(v, format, keys, marks);
+  };
   // The clipboard may hold keys of circuits that have gone, moved or changed
   // side since they were copied: nothing of such a paste is written.
-  for (uint32_t key : keys)
-    if (!NamesCircuit(v, key)) {
-      CZQError(ZQERR_SOURCE_DELETED, "", "").ReportError();
-      return;
-    }
+  if (!sourcesStand()) {
+    CZQError(ZQERR_SOURCE_DELETED, "", "").ReportError();
+    return;
+  }
   if (mode == ZQ_PASTE_MOVE && ZQDecodeLoopItem(keys.front()).loop == m_nLoopNo) {
     theApp.MessageBoxId(2040);
     return;
@@ -560,15 +569,6 @@ void CZQNodeLoop::PasteLoopItems(uint32_t format, const std::vector<uint32_t>& k
                       ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
     return;
   }
-  // What each copied circuit shows now, as the copy saw it (the clipboard's
-  // marks were checked before the paste began): another program may change
-  // the copied circuits while Paste Special asks the user, and a copy pasted
-  // into the same loop may take the address a deleted one left.
-  const std::vector<uint32_t> marks = ZQCopyMarks(v, format, keys);
-  const auto sourcesStand = [&] {
-    return std::all_of(keys.begin(), keys.end(), [&](uint32_t key) { return NamesCircuit(v, key); }) &&
-           ZQCopyMarksStand(v, format, keys, marks);
-  };
   LoopPasteOptions options;
   std::vector<uint32_t> adders;
   SCopiedCircuits copied;
