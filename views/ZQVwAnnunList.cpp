@@ -97,6 +97,12 @@ bool CZQVwAnnunList::UpdateItemData(int item, int column, int value, const std::
     CDaoTransactionOf<CZQConfigApp> trans(theApp);
     if (renumber) {
       if (value < 1 || value > 63) throw CZQError(ZQERR_INVALID_VALUE, "CPUNo", std::to_string(value));
+      // The drop-down offered the numbers free when it opened: after another
+      // program's commit the number chosen must still be free.
+      if (value != oldCPU)
+        CZQShownGate::Check(
+            GetShown(), [&] { return !CSetCPUConfig::IsCPUNoTaken(nullptr, open.jobID, open.versionNo, value); },
+            ZQFormat("CPU number %d", value));
       cpu.ChangeCPUNo(static_cast<uint8_t>(value));
     } else if (column == 1) {
       // A tag that does not fit the CPU's field is refused, never cut (a cut

@@ -81,5 +81,5 @@ bool CZQVwBaseForm::StillAsShown() {
   std::unique_ptr<CZQVwBase> made = row->make(*node);
   auto* twin = dynamic_cast<CZQVwBaseForm*>(made.get());
   if (!twin || typeid(*twin) != typeid(*this) || !twin->CreateOffScreen(node)) return false;
-  return twin->m_texts == m_texts;
+  return ShowsAsLoaded(*twin);
 }

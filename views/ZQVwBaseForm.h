@@ -96,6 +96,11 @@ public:
   // are those a form of its kind loads now.
   bool StillAsShown() override;
 
+protected:
+  // Whether `twin`, a form of this kind loaded now off screen, shows what
+  // this form loaded.
+  virtual bool ShowsAsLoaded(const CZQVwBaseForm& twin) const { return twin.m_texts == m_texts; }
+
 private:
   // Runs EditDone under the guard; false when the value was refused (the
   // focus is then back on the control).

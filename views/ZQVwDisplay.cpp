@@ -197,6 +197,7 @@ void CZQVwDisplay::LoadData(const SZQJobVersionKey& job) {
       numbers.push_back({ZQFormat("%02i", m_nCPUNo), m_nCPUNo});
       SetListEntries(IDC_NODENO, std::move(numbers));
       SelectCode(IDC_NODENO, m_nCPUNo);
+      NoteShownEntries({IDC_NODENO});
     }
   } catch (const CZQError& e) {
     e.ReportError();

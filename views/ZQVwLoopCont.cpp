@@ -55,6 +55,7 @@ void CZQVwLoopCont::OnUpdate(long) {
                      [](const SZQListEntry& a, const SZQListEntry& b) { return a.text < b.text; });
     SetListEntries(IDC_NODENO, std::move(numbers));
     SelectCode(IDC_NODENO, m_nCPUNo);
+    NoteShownEntries({IDC_NODENO});
   } catch (const CZQError& e) {
     e.ReportError();
   }

@@ -37,6 +37,19 @@ const std::vector<SZQListEntry>& CZQVwSettingsForm::GetListEntries(int controlId
   return it == m_lists.end() ? NoEntries() : it->second;
 }
 
+bool CZQVwSettingsForm::ShowsAsLoaded(const CZQVwBaseForm& twin) const {
+  if (!CZQVwBaseForm::ShowsAsLoaded(twin)) return false;
+  const auto& other = dynamic_cast<const CZQVwSettingsForm&>(twin);
+  const auto codes = [](const std::vector<SZQListEntry>& entries) {
+    std::vector<int> out;
+    for (const SZQListEntry& e : entries) out.push_back(e.code);
+    return out;
+  };
+  for (int id : m_shownEntries)
+    if (codes(GetListEntries(id)) != codes(other.GetListEntries(id))) return false;
+  return true;
+}
+
 bool CZQVwSettingsForm::SelectCode(int controlId, int code) {
   const std::vector<SZQListEntry>& entries = GetListEntries(controlId);
   for (size_t n = 0; n < entries.size(); ++n)

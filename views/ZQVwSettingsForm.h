@@ -68,6 +68,11 @@ public:
   int GetSelectedIndex(int controlId) const;
   // The entry the model chose last (what the window is to show).
   int GetModelSelection(int controlId) const;
+  // Notes that the entries of the lists are part of what the form shows:
+  // numbers that were free when it loaded (another program may take one
+  // since). A store after another program's commit then goes on only while
+  // a form loaded now offers the same codes in them.
+  void NoteShownEntries(std::initializer_list<int> controls) { m_shownEntries.insert(controls); }
   // The code of the chosen entry; `none` when nothing is chosen.
   int GetSelectedCode(int controlId, int none = -1) const;
   // The code a store writes for the list: the chosen entry's, but `stored`
@@ -197,6 +202,10 @@ public:
   // Gives the control the keyboard focus.
   void FocusOn(int controlId) const;
 
+protected:
+  // Besides the texts, the codes of the lists noted by NoteShownEntries.
+  bool ShowsAsLoaded(const CZQVwBaseForm& twin) const override;
+
 private:
 
   IZQFormControls* m_pControls = nullptr;
@@ -212,4 +221,5 @@ private:
   // The texts of the fields the close check asks about, as the last load
   // showed them.
   std::map<int, std::string> m_shownTexts;
+  std::set<int> m_shownEntries;
 };
