@@ -135,13 +135,15 @@ void CZQDSU640BypGrpLabels::ExtractData() {
   groups.OpenVersion(m_nJobID, m_nVersionNo, "BypGrpNo");
   // Every build gives each bypass group its label and no more: a panel's
   // table with fewer labels than the version has groups holds no text for
-  // the others, one with more holds labels no group can keep.
+  // the others, one with more holds labels no group can keep. The groups
+  // are those the bypass group lookup brought: the refusal names both.
   int groupCount = 0;
   for (; !groups.IsEOF(); groups.MoveNext()) ++groupCount;
   RequireEntries(groupCount + 1);
   if (m_nEntries > groupCount + 1)
     throw CZQError(ZQERR_CLASS_DATA, this,
-                   ZQFormat("%d labels for %d bypass groups.", m_nEntries - 1, groupCount));
+                   ZQFormat("%d labels for the %d bypass groups of gSCU640GrpBypLookup.", m_nEntries - 1,
+                            groupCount));
   CheckEndEntry();
   for (int k = 0; k + 1 < m_nEntries && k < MAX_ENTRIES; ++k) {
     const std::string label = GetLabel(k);

@@ -753,6 +753,13 @@ TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
        }},
       {"bypass group labels whose end entry holds a label", 241, "gDSUBypassGrpLabels",
        [](Table& t) { t.bytes[16 * (t.active - 1)] = 'X'; }},
+      // The bypass groups are those of their lookup: one without an entry
+      // leaves the labels more than the groups.
+      {"the bypass group lookup without an entry", 212, "gSCU640GrpBypLookup",
+       [](Table& t) {
+         t.active = 0;
+         std::fill(t.bytes.begin(), t.bytes.end(), 0);
+       }},
       {"LED group labels whose end entry holds a label", 223, "gDSULedGrpLabels",
        [](Table& t) { t.bytes[16 * (t.active - 1)] = 'X'; }},
       {"LED group labels fewer than the group LEDs", 223, "gDSULedGrpLabels",
