@@ -15,6 +15,8 @@
 #include "database/recordsets/ZQDatabase.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/ui/ZQCmdGuard.h"
+#include "resources/ZQErrorCodes.h"
+#include "resources/ZQStringIds.h"
 #include "tests/app/ZQPasteChainFixture.h"
 
 // The message of a command that another program's change refused.
@@ -46,6 +48,15 @@ public:
   }
   // Whether the last action told the user that another program changed the job.
   bool Refused() const { return Shown().find(kZQChangedElsewhere) != std::string::npos; }
+  // A paste refused because what it was to copy went or changed since: it said
+  // "Cannot copy data. Source has been deleted or moved." and no row of the
+  // job (`before`) or of the other jobs (`others`) changed.
+  void ExpectSourceGone(const CZQVersionSnapshot& before, const CZQVersionSnapshot& others) {
+    EXPECT_TRUE(prompt.WasShown(static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_SOURCE_DELETED)))
+        << Shown();
+    EXPECT_EQ(before.Diff(Snapshot(1)), std::vector<std::string>{});
+    EXPECT_EQ(others.Diff(Outside(1)), std::vector<std::string>{});
+  }
   // The row of the list shown now whose cell in the column holds the text; -1: none.
   int RowOf(const std::string& text, int column) {
     CZQVwBaseList& list = List();

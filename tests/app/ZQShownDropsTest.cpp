@@ -27,8 +27,6 @@
 #include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQVisitorPasteItem.h"
 #include "platform/ui/ZQCmdIds.h"
-#include "resources/ZQErrorCodes.h"
-#include "resources/ZQStringIds.h"
 #include "tests/support/ZQExpectAsserts.h"
 #include "tests/app/ZQShownChangeFixture.h"
 #include "views/ZQAdderRows.h"
@@ -51,6 +49,15 @@ void PutAnotherDeviceAtFive(CZQDatabase& db) {
   db.Execute("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Tag) "
              "SELECT 1, 1, MAX(CktNo) + 1, 1, 5, 2309, 0, 'Added Elsewhere' FROM InputCircuits WHERE JobID = 1 AND "
              "VersionNo = 1");
+}
+
+// A case's name as a test's name: the letters and digits of its text.
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  std::string name;
+  for (const char* c = info.param.name; *c; ++c)
+    if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+  return name;
 }
 
 struct SDropCase {
@@ -157,12 +164,7 @@ TEST_P(DroppedRowsChangedElsewhereTest, IsRefusedAndTheSameDragThenPastesTheDevi
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, DroppedRowsChangedElsewhereTest, ::testing::ValuesIn(kDropCases),
-                         [](const ::testing::TestParamInfo<SDropCase>& info) {
-                           std::string name;
-                           for (const char* c = info.param.name; *c; ++c)
-                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                           return name;
-                         });
+                         CaseName<SDropCase>);
 
 // A commit of another program that leaves the dragged rows as shown: the
 // drop pastes the device dragged, and says nothing.
@@ -259,10 +261,7 @@ TEST_P(PasteSpecialWhileOtherProgramTest, PastesTheCopiedDevicesOrNothing) {
   ASSERT_TRUE(before.has_value()) << "the dialog was not shown: " << Shown();
   EXPECT_EQ(others->Diff(Outside(1)), Lines{});
   if (!GetParam().pasted) {
-    // "Cannot copy data. Source has been deleted or moved."
-    EXPECT_TRUE(prompt.WasShown(static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_SOURCE_DELETED)))
-        << Shown();
-    EXPECT_EQ(before->Diff(Snapshot(1)), Lines{});
+    ExpectSourceGone(*before, *others);
     EXPECT_EQ(OnLoop1("Lobby Smoke"), 1);
     return;
   }
@@ -284,12 +283,7 @@ TEST_P(PasteSpecialWhileOtherProgramTest, PastesTheCopiedDevicesOrNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, PasteSpecialWhileOtherProgramTest, ::testing::ValuesIn(kPasteSpecialCases),
-                         [](const ::testing::TestParamInfo<SPasteSpecialCase>& info) {
-                           std::string name;
-                           for (const char* c = info.param.name; *c; ++c)
-                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                           return name;
-                         });
+                         CaseName<SPasteSpecialCase>);
 
 // A display adder dragged onto a display with Shift asks for the Paste
 // Special options; another program deletes the dragged adder while the
@@ -365,11 +359,7 @@ TEST_F(ShownDropsTest, AnAdderPastedWhileAnotherProgramMovesItsFramesWritesNothi
     EXPECT_EQ(traps.Count(), 0) << traps.First();
   }
   ASSERT_TRUE(before.has_value()) << "the dialog was not shown: " << Shown();
-  // "Cannot copy data. Source has been deleted or moved."
-  EXPECT_TRUE(prompt.WasShown(static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_SOURCE_DELETED)))
-      << Shown();
-  EXPECT_EQ(before->Diff(Snapshot(1)), Lines{});
-  EXPECT_EQ(others->Diff(Outside(1)), Lines{});
+  ExpectSourceGone(*before, *others);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 2"), 2);
 }
 

@@ -106,11 +106,7 @@ TEST_P(PasteSourceChangedTest, PasteSpecialWritesNothing) {
   tree.SetDialogs(&dialogs);
   EXPECT_EQ(traps.Count(), 0) << traps.First();
   ASSERT_TRUE(before.has_value()) << "the dialog was not shown: " << Shown();
-  // "Cannot copy data. Source has been deleted or moved."
-  EXPECT_TRUE(prompt.WasShown(static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_SOURCE_DELETED)))
-      << Shown();
-  EXPECT_EQ(before->Diff(Snapshot(1)), Lines{});
-  EXPECT_EQ(others->Diff(Outside(1)), Lines{});
+  ExpectSourceGone(*before, *others);
   // The program goes on: the list of the adder shows what stands.
   EXPECT_NE(Find("DL-5000"), nullptr);
 }
